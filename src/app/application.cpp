@@ -1,0 +1,96 @@
+#include "app/application.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/window.h"
+#include "render/renderer.h"
+
+namespace {
+
+Application* application = nullptr;
+
+void WriteStartMarker(std::FILE* prelog, const char* marker) {
+  if (prelog) std::fputs(marker, prelog);
+}
+
+}  // namespace
+
+Application& App() { return *application; }
+
+Application::Application(const RunOptions& options, platform::Window* window)
+    : options(options), window(window), clock(options.fixedStep) {
+  application = this;
+  // prelog.txt tells how far a failed start got.
+  std::FILE* prelog = std::fopen("prelog.txt", "w");
+  WriteStartMarker(prelog, "------------");
+  WriteStartMarker(prelog, "1\n");
+  log.Open("Log.txt");
+  WriteStartMarker(prelog, "2\n");
+
+  preferences.Load(Preferences::kPath);
+  playerName = preferences.Name();
+
+  random.Seed(options.seed ? *options.seed : clock.Milliseconds());
+  timer = std::make_unique<FrameTimer>(kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
+  RescanMaps();
+
+  WriteStartMarker(prelog, "3\n");
+  if (prelog) std::fclose(prelog);
+}
+
+Application::~Application() {
+  preferences.Save(Preferences::kPath, playerName);
+  // Shut down in the order that lets later subsystems still release what they hold:
+  // the renderer goes last, so textures and fonts can be freed before it.
+  timer.reset();
+  renderer.reset();
+  log.Close();
+  application = nullptr;
+}
+
+void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
+  (void)kind;
+  (void)bitsPerPixel;
+  if (renderer) renderer->SetClearColour(255, 255, 255);
+}
+
+void Application::Frame() {
+  timer->Update();
+  if (!renderer) return;
+  renderer->BeginFrame();
+  renderer->FillRect(0, 0, kScreenWidth, kScreenHeight, Colour(0, 0, 0));
+  renderer->EndFrame();
+}
+
+void Application::HandleMessage(const platform::WindowMessage& message) {
+  // Mouse buttons belong to the map editor and the animator, which arrive with the game;
+  // typed characters reach the console through the keyboard, so they need nothing here.
+  (void)message;
+}
+
+void Application::Log(const char* format, ...) {
+  std::va_list values;
+  va_start(values, format);
+  log.Write(format, values);
+  va_end(values);
+}
+
+void Application::RescanMaps() {
+  maps.clear();
+  for (const std::string& name : platform::ListFiles("Data\\Maps", "*.qfm")) {
+    std::FILE* file = std::fopen(platform::NativePath("Data\\Maps\\" + name).c_str(), "rb");
+    if (!file) continue;
+    // The title is the map file's first string: a 32-bit length, then the bytes.
+    std::uint8_t lengthBytes[4];
+    char title[256];
+    bool readable = std::fread(lengthBytes, 1, 4, file) == 4;
+    const std::uint32_t length = lengthBytes[0] | lengthBytes[1] << 8 | lengthBytes[2] << 16 |
+                                 static_cast<std::uint32_t>(lengthBytes[3]) << 24;
+    readable = readable && length <= 255 && std::fread(title, 1, length, file) == length;
+    std::fclose(file);
+    if (readable) maps.push_back({name, std::string(title, length)});
+  }
+}

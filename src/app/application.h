@@ -1,0 +1,92 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame_timer.h"
+#include "app/log.h"
+#include "app/preferences.h"
+#include "app/random.h"
+#include "app/run_options.h"
+#include "platform/clock.h"
+
+class Renderer;
+
+namespace platform {
+class Window;
+struct WindowMessage;
+}  // namespace platform
+
+// A map the menus can offer: its file name (with extension) and the title stored in it.
+struct MapEntry {
+  std::string fileName;
+  std::string title;
+};
+
+// The one process-wide object: owns every subsystem and runs one frame at a time.
+class Application {
+ public:
+  static constexpr float kTargetFrameRate = 80.0f;
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+
+  Application(const RunOptions& options, platform::Window* window);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Start-up loading: the renderer (kind from RunOptions), then what draws through it.
+  void Initialise(RunOptions::RendererKind kind, int bitsPerPixel);
+  // One iteration of the game or of the front end.
+  void Frame();
+  // The window procedure for the messages the game handles.
+  void HandleMessage(const platform::WindowMessage& message);
+
+  void RequestQuit() { quitRequested = true; }
+  void ShowExitScreen() { exitScreen = true; }
+  bool QuitRequested() const { return quitRequested; }
+  bool VisitWebsite() const { return visitWebsite; }
+
+  // printf rules; texts composed from names go through "%s".
+  void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  float SpeedFactor() const { return timer->SpeedFactor(); }
+  void SetTimeScaleTarget(float value) { timer->SetTargetScale(value); }
+  int FramesPerSecond() const { return static_cast<int>(timer->FramesPerSecond()); }
+  bool AdmitsEffect(int level) const { return preferences.AdmitsEffect(level, FramesPerSecond()); }
+
+  void RescanMaps();
+  const std::vector<MapEntry>& Maps() const { return maps; }
+
+  ::Renderer* Renderer() const { return renderer.get(); }
+  FrameTimer& Timer() const { return *timer; }
+  RandomGenerator& Random() { return random; }
+  Preferences& Prefs() { return preferences; }
+  const std::string& PlayerName() const { return playerName; }
+  void SetPlayerName(const std::string& name) { playerName = name; }
+  const RunOptions& Options() const { return options; }
+  platform::Window* Window() const { return window; }
+
+ private:
+  std::unique_ptr<::Renderer> renderer;
+  std::unique_ptr<FrameTimer> timer;
+  bool visitWebsite = false;
+  bool quitRequested = false;
+  bool exitScreen = false;
+  std::string playerName = "Player";
+  LogFile log;
+  std::vector<MapEntry> maps;
+  int menuCursor = 0;
+  float creditsPosition = 800.0f;
+  int creditsIndex = 0;
+  int menuState = 0;
+
+  RunOptions options;
+  platform::Window* window;
+  platform::Clock clock;
+  RandomGenerator random;
+  Preferences preferences;
+};
+
+// The running application; valid from its construction to the end of its destruction.
+Application& App();

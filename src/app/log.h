@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+// Log.txt: one formatted line per event, flushed at once so a crash loses nothing already said.
+class LogFile {
+ public:
+  static constexpr std::size_t kLineCapacity = 512;
+
+  // A log that cannot be created loses its lines silently.
+  void Open(const std::string& path);
+  void Close();
+  ~LogFile() { Close(); }
+
+  // printf rules; an empty format writes nothing; a line longer than the buffer is cut.
+  void Write(const char* format, std::va_list values);
+
+ private:
+  std::FILE* file = nullptr;
+  char line[kLineCapacity];
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks for. The renderer and colour depth follow the classic
+// substring rules ("-ogl" anywhere wins over "-d3d"; "-32" anywhere gives 32 bits);
+// the long options serve reproducible runs, replays and tests. Unknown words are ignored.
+struct RunOptions {
+  enum RendererKind { kOpenGL = 0, kDirect3D = 1 };
+
+  RendererKind renderer = kOpenGL;
+  int bitsPerPixel = 16;
+  std::string gameFolder;             // --dir
+  int frameLimit = -1;                // --frames; -1 runs until asked to quit
+  bool fixedStep = false;             // --fixed-step
+  std::optional<unsigned> seed;       // --seed
+  std::string scriptPath;             // --script
+  std::string consoleLogPath;         // --console-log
+  bool fullscreen = false;            // --fullscreen
+
+  static RunOptions Parse(const std::vector<std::string>& words);
+};

@@ -1,0 +1,200 @@
+#include "platform/script.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/key_names.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+bool ParseInt(const std::string& word, int& value) {
+  if (word.empty()) return false;
+  std::size_t used = 0;
+  try {
+    value = std::stoi(word, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == word.size();
+}
+
+int KeyCodeOfCharacter(char c) {
+  if (std::isalpha(static_cast<unsigned char>(c)))
+    return KeyCodeOfName(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))));
+  if (std::isdigit(static_cast<unsigned char>(c))) return KeyCodeOfName(std::string(1, c));
+  if (c == ' ') return KeyCodeOfName("Space");
+  if (c == '.') return KeyCodeOfName("Period");
+  return -1;
+}
+
+void PushKey(const Window& window, int keyCode, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.windowID = SDL_GetWindowID(window.Handle());
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.scancode = static_cast<SDL_Scancode>(keyCode);
+  event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+bool Script::Load(const std::string& path, std::string& error) {
+  std::ifstream file(NativePath(path));
+  if (!file) {
+    error = "Cannot read input script " + path;
+    return false;
+  }
+  std::stringstream text;
+  text << file.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+bool Script::Parse(const std::string& text, const std::string& sourceName, std::string& error) {
+  events.clear();
+  next = 0;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::string problem;
+    if (!ParseLine(line, problem)) {
+      error = sourceName + ", line " + std::to_string(number) + ": " + problem;
+      events.clear();
+      return false;
+    }
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  return true;
+}
+
+bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
+  const std::string line = rawLine.substr(0, rawLine.find('#'));
+  std::istringstream words(line);
+  std::string frameWord, verb;
+  if (!(words >> frameWord)) return true;  // blank or comment
+  int frame = 0;
+  if (!ParseInt(frameWord, frame) || frame < 0) {
+    problem = "expected a frame number, found \"" + frameWord + "\"";
+    return false;
+  }
+  if (!(words >> verb)) {
+    problem = "missing event after the frame number";
+    return false;
+  }
+  std::vector<std::string> rest;
+  for (std::string word; words >> word;) rest.push_back(word);
+
+  if (verb == "key") {
+    const int keyCode = rest.size() == 2 ? KeyCodeOfName(rest[1]) : -1;
+    if (keyCode < 0) {
+      problem = "expected: key down|up|tap KEYNAME";
+      return false;
+    }
+    if (rest[0] == "down" || rest[0] == "tap") events.push_back({frame, Kind::KeyDown, keyCode});
+    if (rest[0] == "up") events.push_back({frame, Kind::KeyUp, keyCode});
+    if (rest[0] == "tap") events.push_back({frame + 1, Kind::KeyUp, keyCode});
+    if (rest[0] != "down" && rest[0] != "up" && rest[0] != "tap") {
+      problem = "key action must be down, up or tap";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "type") {
+    // The text is everything after the verb, spaces included.
+    const std::size_t start = line.find("type") + 5;
+    const std::string typed = start <= line.size() ? line.substr(start) : std::string();
+    for (char c : typed)
+      if (KeyCodeOfCharacter(c) < 0) {
+        problem = std::string("cannot type the character '") + c + "'";
+        return false;
+      }
+    AddTypedText(frame, typed);
+    return true;
+  }
+  if (verb == "mouse") {
+    int x = 0, y = 0;
+    if (rest.size() != 2 || !ParseInt(rest[0], x) || !ParseInt(rest[1], y)) {
+      problem = "expected: mouse X Y";
+      return false;
+    }
+    events.push_back({frame, Kind::Mouse, x, y});
+    return true;
+  }
+  if (verb == "button") {
+    if (rest.size() != 2 || (rest[0] != "left" && rest[0] != "right") ||
+        (rest[1] != "down" && rest[1] != "up")) {
+      problem = "expected: button left|right down|up";
+      return false;
+    }
+    events.push_back({frame, rest[1] == "down" ? Kind::ButtonDown : Kind::ButtonUp, rest[0] == "left" ? 0 : 1});
+    return true;
+  }
+  if (verb == "quit" && rest.empty()) {
+    events.push_back({frame, Kind::Quit});
+    return true;
+  }
+  problem = "unknown event \"" + verb + "\"";
+  return false;
+}
+
+void Script::AddTypedText(int frame, const std::string& text) {
+  // One key every other frame: down, then up (with Shift around capitals), so no frame
+  // carries more than a handful of events.
+  const int shift = KeyCodeOfName("LeftShift");
+  for (char c : text) {
+    const bool capital = std::isupper(static_cast<unsigned char>(c));
+    if (capital) events.push_back({frame, Kind::KeyDown, shift});
+    events.push_back({frame, Kind::KeyDown, KeyCodeOfCharacter(c)});
+    events.push_back({frame + 1, Kind::KeyUp, KeyCodeOfCharacter(c)});
+    if (capital) events.push_back({frame + 1, Kind::KeyUp, shift});
+    frame += 2;
+  }
+}
+
+void Script::PostEvents(int frame, const Window& window) {
+  for (; next < events.size() && events[next].frame <= frame; ++next) {
+    const Event& scripted = events[next];
+    SDL_Event event{};
+    switch (scripted.kind) {
+      case Kind::KeyDown:
+      case Kind::KeyUp:
+        PushKey(window, scripted.a, scripted.kind == Kind::KeyDown);
+        continue;
+      case Kind::Mouse: {
+        int x = 0, y = 0;
+        window.ScreenToWindow(scripted.a, scripted.b, x, y);
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(window.Handle());
+        event.motion.x = x;
+        event.motion.y = y;
+        break;
+      }
+      case Kind::ButtonDown:
+      case Kind::ButtonUp: {
+        int x = 0, y = 0;
+        window.ScreenToWindow(window.CursorX(), window.CursorY(), x, y);
+        event.type = scripted.kind == Kind::ButtonDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(window.Handle());
+        event.button.button = scripted.a == 0 ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT;
+        event.button.state = scripted.kind == Kind::ButtonDown ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = x;
+        event.button.y = y;
+        break;
+      }
+      case Kind::Quit:
+        event.type = SDL_QUIT;
+        break;
+    }
+    SDL_PushEvent(&event);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace platform {
+namespace {
+
+// The program's icon: a stick figure with a gun, drawn at start so no image file is needed.
+constexpr int kIconSize = 16;
+constexpr const char* kIconRows[kIconSize] = {
+    "................", "......###.......", ".....#####......", ".....#####......",
+    "......###.......", ".......#........", ".....#####......", "....#..#..####..",
+    "...#...#..##....", ".......#........", ".......#........", "......#.#.......",
+    ".....#...#......", "....#.....#.....", "...#.......#....", "................"};
+
+void SetIcon(SDL_Window* window) {
+  std::uint32_t pixels[kIconSize * kIconSize];
+  for (int y = 0; y < kIconSize; ++y)
+    for (int x = 0; x < kIconSize; ++x)
+      pixels[y * kIconSize + x] = kIconRows[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, kIconSize, kIconSize, 32, kIconSize * 4,
+                                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+bool StartPlatform() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+
+void StopPlatform() { SDL_Quit(); }
+
+std::unique_ptr<Window> Window::Create(const Options& options) {
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = nullptr;
+  bool openGL = options.openGL;
+  if (openGL) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth, kScreenHeight, flags | SDL_WINDOW_OPENGL);
+    // Without OpenGL the window is still worth having: the renderer reports the failure.
+    if (!window) openGL = false;
+  }
+  if (!window)
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              kScreenWidth, kScreenHeight, flags);
+  if (!window) return nullptr;
+  SetIcon(window);
+  return std::unique_ptr<Window>(new Window(window, openGL));
+}
+
+Window::Window(SDL_Window* window, bool openGL) : window(window), openGL(openGL) {}
+
+Window::~Window() { SDL_DestroyWindow(window); }
+
+void Window::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        messages.push_back({MessageKind::Quit});
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        // The keyboard device reports changes, not the system's auto-repeat.
+        if (!event.key.repeat)
+          keyEvents.push_back({static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN});
+        break;
+      case SDL_TEXTINPUT:
+        messages.push_back({MessageKind::Character, static_cast<unsigned char>(event.text.text[0])});
+        break;
+      case SDL_MOUSEMOTION:
+        WindowToScreen(event.motion.x, event.motion.y, cursorX, cursorY);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        WindowToScreen(event.button.x, event.button.y, cursorX, cursorY);
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (event.button.button == SDL_BUTTON_LEFT)
+          messages.push_back({down ? MessageKind::LeftButtonDown : MessageKind::LeftButtonUp});
+        else if (event.button.button == SDL_BUTTON_RIGHT)
+          messages.push_back({down ? MessageKind::RightButtonDown : MessageKind::RightButtonUp});
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool Window::TakeMessage(WindowMessage& message) {
+  if (messages.empty()) return false;
+  message = messages.front();
+  messages.pop_front();
+  return true;
+}
+
+std::vector<RawKeyEvent> Window::TakeKeyEvents() {
+  std::vector<RawKeyEvent> events;
+  events.swap(keyEvents);
+  return events;
+}
+
+bool Window::TakeFocusLost() {
+  const bool lost = focusLost;
+  focusLost = false;
+  return lost;
+}
+
+void Window::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
+
+PictureRect Window::Picture() const {
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_GetWindowSize(window, &width, &height);
+  // Largest 4:3 picture that fits, centred; bars fill the rest.
+  const double scale = std::min(static_cast<double>(width) / kScreenWidth,
+                                static_cast<double>(height) / kScreenHeight);
+  const int pictureWidth = static_cast<int>(kScreenWidth * scale);
+  const int pictureHeight = static_cast<int>(kScreenHeight * scale);
+  return {(width - pictureWidth) / 2, (height - pictureHeight) / 2, std::max(pictureWidth, 1),
+          std::max(pictureHeight, 1)};
+}
+
+void Window::WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const {
+  const PictureRect picture = Picture();
+  screenX = std::clamp((windowX - picture.x) * kScreenWidth / picture.width, 0, kScreenWidth - 1);
+  screenY = std::clamp((windowY - picture.y) * kScreenHeight / picture.height, 0, kScreenHeight - 1);
+}
+
+void Window::ScreenToWindow(int screenX, int screenY, int& windowX, int& windowY) const {
+  const PictureRect picture = Picture();
+  // Aim at the middle of the screen pixel so the way back lands on the same pixel.
+  windowX = picture.x + (2 * screenX + 1) * picture.width / (2 * kScreenWidth);
+  windowY = picture.y + (2 * screenY + 1) * picture.height / (2 * kScreenHeight);
+}
+
+}  // namespace platform

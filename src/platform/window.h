@@ -1,0 +1,84 @@
+#pragma once
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The messages the game's window procedure handles; keys travel separately (see RawKeyEvent).
+enum class MessageKind { Quit, LeftButtonDown, LeftButtonUp, RightButtonDown, RightButtonUp, Character };
+
+struct WindowMessage {
+  MessageKind kind;
+  int character = 0;
+};
+
+// A key press or release by the system's own key code, for the keyboard device to translate.
+struct RawKeyEvent {
+  int scancode;
+  bool pressed;
+};
+
+// Where the 800 x 600 picture lands in the window, in window pixels (letterboxed when full screen).
+struct PictureRect {
+  int x, y, width, height;
+};
+
+class Window {
+ public:
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+
+  struct Options {
+    std::string title;
+    bool fullscreen = false;
+    bool openGL = true;  // a window that will carry an OpenGL context must be made for it
+  };
+
+  // Null when no window can be had at all.
+  static std::unique_ptr<Window> Create(const Options& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Drains the system's event queue: keys into the key queue, pointer motion into the
+  // cursor position, everything the window procedure handles into the message queue.
+  void PumpEvents();
+  bool TakeMessage(WindowMessage& message);
+  std::vector<RawKeyEvent> TakeKeyEvents();
+  // True once after the window lost the keyboard focus (the keyboard must be re-read).
+  bool TakeFocusLost();
+
+  void HideCursor();
+  // The pointer in 800 x 600 screen pixels.
+  int CursorX() const { return cursorX; }
+  int CursorY() const { return cursorY; }
+
+  PictureRect Picture() const;
+  bool IsOpenGL() const { return openGL; }
+  SDL_Window* Handle() const { return window; }
+
+  // Screen pixels to window pixels, for input that is injected rather than typed.
+  void ScreenToWindow(int screenX, int screenY, int& windowX, int& windowY) const;
+
+ private:
+  Window(SDL_Window* window, bool openGL);
+  void WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const;
+
+  SDL_Window* window;
+  bool openGL;
+  std::deque<WindowMessage> messages;
+  std::vector<RawKeyEvent> keyEvents;
+  bool focusLost = false;
+  int cursorX = kScreenWidth / 2;
+  int cursorY = kScreenHeight / 2;
+};
+
+// SDL is started once for video and events by the entry point and stopped at exit.
+bool StartPlatform();
+void StopPlatform();
+
+}  // namespace platform
