@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/geometry.h"
+#include "app/random.h"
+#include "app/run_options.h"
+#include "app/text.h"
+#include "platform/files.h"
+
+namespace {
+
+TEST(RandomGenerator, RunsLikeTheClassicCLibraryGenerator) {
+  RandomGenerator generator(1);
+  const int expected[] = {16838, 5758, 10113, 17515, 31051};
+  for (int value : expected) EXPECT_EQ(generator.Next(), value);
+
+  generator.Seed(12345);
+  for (int i = 0; i < 100000; ++i) {
+    const int value = generator.Next();
+    ASSERT_GE(value, 0);
+    ASSERT_LE(value, RandomGenerator::kMax);
+  }
+}
+
+TEST(RandomRange, BothEndsCanOccur) {
+  EXPECT_FLOAT_EQ(RangeAt(-3.0f, 5.0f, 0), -3.0f);
+  EXPECT_FLOAT_EQ(RangeAt(-3.0f, 5.0f, 32767), 5.0f);
+  EXPECT_FLOAT_EQ(RangeAt(0.0f, 32767.0f, 100), 100.0f);
+  EXPECT_FLOAT_EQ(RangeAt(4.0f, 4.0f, 999), 4.0f);
+}
+
+TEST(SplitText, GivesTheRunsBetweenSeparators) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"map dm1.qfm 8 team", {"map", "dm1.qfm", "8", "team"}},
+      {"  leading and  repeated   ", {"leading", "and", "repeated"}},
+      {"", {}},
+      {"     ", {}},
+      {"single", {"single"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitText(c.text, ' '), c.pieces) << '"' << c.text << '"';
+  EXPECT_EQ(SplitText("a,,b,", ','), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Geometry, PointsDistancesAndRotation) {
+  EXPECT_FLOAT_EQ(Distance(1, 2, 4, 6), 5.0f);
+  float x = 0, y = 0;
+  PointAt(10, 20, 0, 0, 0.0f, x, y);  // t = 0 is the second end
+  EXPECT_FLOAT_EQ(x, 0);
+  PointAt(10, 20, 0, 0, 0.25f, x, y);
+  EXPECT_FLOAT_EQ(x, 2.5f);
+  EXPECT_FLOAT_EQ(y, 5.0f);
+  RotatePoint(10, 0, 90, 100, 200, x, y);  // clockwise on a y-down screen
+  EXPECT_NEAR(x, 100, 1e-4);
+  EXPECT_NEAR(y, 210, 1e-4);
+}
+
+TEST(RunOptions, ClassicSubstringRules) {
+  struct Case {
+    std::vector<std::string> words;
+    RunOptions::RendererKind renderer;
+    int bitsPerPixel;
+  };
+  const Case cases[] = {
+      {{}, RunOptions::kOpenGL, 16},
+      {{"-d3d"}, RunOptions::kDirect3D, 16},
+      {{"-d3d", "-ogl"}, RunOptions::kOpenGL, 16},
+      {{"x-d3dy"}, RunOptions::kDirect3D, 16},
+      {{"abc-32def"}, RunOptions::kOpenGL, 32},
+      {{"-D3D"}, RunOptions::kOpenGL, 16},
+      {{"--frames", "-32", "-d3d"}, RunOptions::kDirect3D, 16},  // "-32" is the value of --frames here
+  };
+  for (const Case& c : cases) {
+    const RunOptions options = RunOptions::Parse(c.words);
+    EXPECT_EQ(options.renderer, c.renderer);
+    EXPECT_EQ(options.bitsPerPixel, c.bitsPerPixel);
+  }
+}
+
+TEST(RunOptions, LongOptions) {
+  const RunOptions options = RunOptions::Parse({"--dir", "game", "--frames", "40", "--fixed-step", "--seed", "7",
+                                                "--script", "in.txt", "--console-log", "c.txt", "--fullscreen",
+                                                "--unknown", "words"});
+  EXPECT_EQ(options.gameFolder, "game");
+  EXPECT_EQ(options.frameLimit, 40);
+  EXPECT_TRUE(options.fixedStep);
+  ASSERT_TRUE(options.seed.has_value());
+  EXPECT_EQ(*options.seed, 7u);
+  EXPECT_EQ(options.scriptPath, "in.txt");
+  EXPECT_EQ(options.consoleLogPath, "c.txt");
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_FALSE(RunOptions::Parse({"--seed", "many"}).seed.has_value());
+}
+
+TEST(Files, PathsAndPatterns) {
+  EXPECT_EQ(platform::NativePath("Data\\Maps\\dm1.qfm"), "Data/Maps/dm1.qfm");
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.qfm", "dm1.qfm", true},  {"*.qfm", "DM1.QFM", true},    {"*.qfm", "dm1.qfm.bak", false},
+      {"*.tga", ".tga", true},     {"*.tga", "atga", false},      {"s?und*.wav", "sound01.wav", true},
+      {"*", "", true},             {"*a*b", "xxaxxbxb", true},    {"a*b", "ab c", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "game_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+extern char** environ;
+
+namespace {
+
+void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::create_directories(to);
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const auto target = to / entry.path().filename();
+    if (entry.is_directory())
+      MirrorFolder(entry.path(), target);
+    else
+      std::filesystem::create_symlink(entry.path(), target);
+  }
+}
+
+}  // namespace
+
+std::string SourcePath(const std::string& relative) { return std::string(QF_SOURCE_DIR) + "/" + relative; }
+
+GameFolder::GameFolder(bool withData) {
+  if (withData) MirrorFolder(SourcePath("Data"), At("Data"));
+  // Preferences are the game's to write; a stale link must not send them into the repository.
+  std::filesystem::remove(At("Data/Prefs.dat"));
+}
+
+int GameFolder::Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (const auto& [name, value] : env) environment[name] = value;
+
+  std::vector<std::string> words = {QF_BINARY, "--dir", Path()};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const std::string errorsPath = At("stderr.txt");
+  const pid_t child = fork();
+  if (child == 0) {
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errors >= 0) dup2(errors, 2);
+    execve(argv[0], argv.data(), environ);
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+
+// A fresh game folder for one run of the real binary: the repository's Data mirrored file by
+// file (links, so nothing is copied and nothing the game writes reaches the repository).
+class GameFolder : public TempFolder {
+ public:
+  // withData false gives an empty folder, for runs without content.
+  explicit GameFolder(bool withData = true);
+
+  // Runs the game headless in this folder with the given options; returns its exit code.
+  // The environment defaults to SDL's offscreen video and dummy audio; env adds or overrides.
+  int Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env = {});
+
+  // What the last run wrote to its standard error.
+  std::string Errors() const { return ReadFile("stderr.txt"); }
+};
+
+// The repository's path of a test input ("tests/e2e/scripts/console.txt").
+std::string SourcePath(const std::string& relative);
