@@ -95,10 +95,11 @@ MapFileResult GameMap::read(std::FILE* file) {
   for (uint32_t i = 0; i < count; ++i) {
     Powerup& p = scratch.powerups.emplace_back();
     uint32_t length = 0;
-    in.readI32(p.kind);
-    in.readF32(p.position.x);
-    in.readF32(p.position.y);
-    in.readU32(length);
+    // Earlier item names use up bytes, so every field is checked, not just the count.
+    if (!in.readI32(p.kind) || !in.readF32(p.position.x) || !in.readF32(p.position.y) ||
+        !in.readU32(length)) {
+      return MapFileResult::Failure(Truncated("the powerup list"));
+    }
     if (!in.readString(p.itemName, length)) {
       return MapFileResult::Failure("powerup " + std::to_string(i) + " item name length " +
                                     std::to_string(length) + " runs past the end of the file");
