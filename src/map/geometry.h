@@ -6,6 +6,8 @@
 struct WorldPoint {
   float x = 0.0f;
   float y = 0.0f;
+
+  bool operator==(const WorldPoint&) const = default;
 };
 
 // Left, top, right, bottom; the top is the smaller y.
