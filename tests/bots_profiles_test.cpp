@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app_fixture.h"
+#include "bots/bot_profiles.h"
+
+namespace {
+
+const std::vector<std::string> kChatSets = {"Polite", "Rude"};
+
+TEST(BotProfiles, ReadsBlocksByTheFileRules) {
+  ScopedApplication scoped;
+  BotProfiles profiles;
+  profiles.ParseBotProfiles(
+      "ignored\n"
+      " bot\n"  // not exactly "bot": ignored
+      "bot\n"
+      "{\n"
+      "\tname=Ada\n"
+      "  ; a comment\n"
+      "\n"
+      "  nick=ada,,the aim,\n"
+      "  nick=A\n"
+      "  acc=2.5\n"
+      "  camp=40\n"
+      "  skill=9\n"
+      "  chat=Rude\n"
+      "  chatty_event=30\n"
+      "  chatty_misc=5\n"
+      "  chatty_respond=60\n"
+      "  unknown=1\n"
+      "  lonely\n"
+      "}\n"
+      "bot\n"
+      "{\n"
+      "  name =Nobody\n"
+      "  chat=Missing\n"
+      "  camp=x7\n"
+      "  acc==1.5==\n",  // the end of the file ends the block
+      kChatSets);
+  ASSERT_EQ(profiles.Count(), 2);
+  const BotProfile& ada = profiles.ProfileAt(0);
+  EXPECT_EQ(ada.name, "Ada");
+  EXPECT_EQ(ada.nicks, (std::vector<std::string>{"ada", "the aim", "A"}));
+  EXPECT_FLOAT_EQ(ada.acc, 2.5f);
+  EXPECT_EQ(ada.camp, 40);
+  EXPECT_EQ(ada.chatSet, 1);
+  EXPECT_EQ(ada.chattyEvent, 30);
+  EXPECT_EQ(ada.chattyMisc, 5);
+  EXPECT_EQ(ada.chattyRespond, 60);
+
+  const BotProfile& nobody = profiles.ProfileAt(1);
+  EXPECT_EQ(nobody.name, "");  // "name " is not a key
+  EXPECT_EQ(nobody.chatSet, -1);
+  EXPECT_EQ(nobody.camp, 0);
+  EXPECT_FLOAT_EQ(nobody.acc, 1.5f);  // empty pieces between '=' are dropped
+}
+
+TEST(BotProfiles, NamesRepeatWithThePassNumber) {
+  ScopedApplication scoped(7);
+  BotProfiles profiles;
+  profiles.ParseBotProfiles("bot\n{\nname=A\n}\nbot\n{\nname=B\n}\nbot\n{\nname=C\n}\n", kChatSets);
+  const std::vector<int> order = profiles.Order();
+  ASSERT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2}));
+
+  const std::string base[3] = {"A", "B", "C"};
+  const std::string expected[6] = {base[order[0]], base[order[1]], base[order[2]] + "_1",
+                                   base[order[0]] + "_1", base[order[1]] + "_1", base[order[2]] + "_2"};
+  for (const std::string& name : expected) {
+    std::string soldierName;
+    const int index = profiles.TakeNextProfile(soldierName);
+    EXPECT_EQ(soldierName, name);
+    EXPECT_EQ(profiles.ProfileAt(index).name + soldierName.substr(1), soldierName);
+  }
+}
+
+TEST(BotProfiles, MissingFileLeavesNoProfiles) {
+  ScopedApplication scoped;
+  BotProfiles profiles;
+  profiles.LoadBotProfiles(BotProfiles::kPath, kChatSets);
+  EXPECT_EQ(profiles.Count(), 0);
+  std::string name = "x";
+  EXPECT_EQ(profiles.TakeNextProfile(name), -1);
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(scoped.LogText(), "Unable to open bot file \"Data\\BotFiles\\Bots.cfg\"\n");
+}
+
+}  // namespace

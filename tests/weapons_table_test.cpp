@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "app_fixture.h"
+#include "weapons/weapon_table.h"
+
+namespace {
+
+const char* const kTable =
+    "; the starting pistol\n"
+    "stray line outside a section\n"
+    "[Platinum]\n"
+    "Template=Platinum\n"
+    "Name=Platinum\n"
+    "Hand=3,-2\n"
+    "Power=12=extra\n"
+    "NoEquals\n"
+    "[End]\n"
+    "[M4]\n"
+    "Template=M4\n"
+    "Name = M4\n"
+    "[End]   \n"
+    "Ammo=30\n"
+    "Ammo=60\n"
+    "[End]\n"
+    "[Oddity]x\n"
+    "Template=Laser\n"
+    "[End]\n"
+    "[Platinum]\n"
+    "Template=SG\n"
+    "[End]\n"
+    "[Unfinished]\n"
+    "Template=C4\n";
+
+TEST(WeaponTable, ReadsSectionsWithTheirQuirks) {
+  ScopedApplication scoped;
+  WeaponTable table;
+  table.ParseWeapons(kTable);
+  ASSERT_EQ(table.Definitions().size(), 5u);
+
+  const WeaponDefinition& platinum = *table.WeaponDefinitionAt(0);
+  EXPECT_EQ(platinum.kind, kPlatinum);
+  EXPECT_EQ(*platinum.Find("Hand"), "3,-2");
+  EXPECT_EQ(*platinum.Find("Power"), "12");  // a second '=' ends the value
+  ASSERT_NE(platinum.Find("NoEquals"), nullptr);
+  EXPECT_EQ(*platinum.Find("NoEquals"), "");
+
+  // Spaces belong to the key; "[End]   " is a key line; later keys replace earlier ones.
+  const WeaponDefinition& m4 = *table.WeaponDefinitionAt(1);
+  EXPECT_EQ(m4.Find("Name"), nullptr);
+  EXPECT_EQ(*m4.Find("Name "), " M4");
+  EXPECT_NE(m4.Find("[End]   "), nullptr);
+  EXPECT_EQ(*m4.Find("Ammo"), "60");
+
+  // The header loses its first and last characters, whatever they are.
+  EXPECT_EQ(table.WeaponDefinitionAt(2)->name, "Oddity]");
+  EXPECT_EQ(table.WeaponDefinitionAt(2)->kind, kPlainWeapon);
+
+  // A repeated name is appended, but lookups answer the first.
+  EXPECT_EQ(table.FindWeapon("Platinum"), 0);
+  EXPECT_EQ(table.WeaponDefinitionAt(3)->kind, kShotgun);
+  // The end of the file ends a section.
+  EXPECT_EQ(table.WeaponDefinitionAt(4)->kind, kC4);
+
+  EXPECT_EQ(table.FindWeapon("platinum"), -1);
+  EXPECT_EQ(table.WeaponDefinitionAt(-1), nullptr);
+  EXPECT_EQ(table.WeaponDefinitionAt(5), nullptr);
+
+}
+
+TEST(WeaponTable, LogsLoadingAndMissingFiles) {
+  ScopedApplication scoped;
+  scoped.Folder().WriteFile("Data/QFwep.wtb", "[Platinum]\r\nTemplate=Platinum\r\n[End]\r\n[100%s]\n[End]\n");
+  WeaponTable table;
+  table.LoadWeapons("Data\\missing.wtb");
+  EXPECT_TRUE(table.Definitions().empty());
+  table.LoadWeapons(WeaponTable::kPath);
+  ASSERT_EQ(table.Definitions().size(), 2u);
+  EXPECT_EQ(table.WeaponDefinitionAt(0)->kind, kPlatinum);  // Windows line ends are not part of values
+  EXPECT_EQ(scoped.LogText(),
+            "Unable to load weapon file \"Data\\missing.wtb\"\n"
+            "Loading weapons from \"Data\\QFwep.wtb\"...\n"
+            "Loading Platinum...\n"
+            "Loading 100%s...\n");
+}
+
+TEST(WeaponTable, TemplateKinds) {
+  const struct {
+    const char* name;
+    int kind;
+  } cases[] = {{"Platinum", 1}, {"GL", 2},      {"M4", 3}, {"SR", 4},     {"RL", 5},  {"SG", 6},
+               {"Flamer", 7},   {"Blaster", 8}, {"C4", 9}, {"Sapper", 10}, {"gl", 0}, {"", 0}};
+  for (const auto& c : cases) EXPECT_EQ(WeaponKindOfTemplate(c.name), c.kind) << c.name;
+}
+
+}  // namespace
