@@ -126,7 +126,7 @@ class Composer {
           // End of the section: land on the chord's root and hold it.
           const int root = Snap(pitch, {chord[0], chord[0], chord[0]}, true);
           Place(Lead(Frequency(root), (lastSection && !piece_.loop ? 3.5 : 2.0) * BeatSeconds()),
-                At(firstBar + b, beat), 0.30);
+                At(firstBar + b, beat), 0.42);
           break;
         }
         const int step = steps[(b % 2) * 8 + n];
@@ -135,7 +135,7 @@ class Composer {
         if (pitch > base + 17) pitch -= 12;
         if (pitch < base - 3) pitch += 12;
         const double length = std::min(next - beat, 1.0) * BeatSeconds() * 0.92;
-        Place(Lead(Frequency(pitch), length), At(firstBar + b, beat), 0.26);
+        Place(Lead(Frequency(pitch), length), At(firstBar + b, beat), 0.38);
       }
     }
   }
@@ -175,7 +175,7 @@ class Composer {
       Place(Kick(), At(bar, 2.5), 0.35);
       for (int e = 0; e < 8; ++e) Place(Hat(false), At(bar, e * 0.5), e % 2 ? 0.05 : 0.08);
     } else if (style == 1) {
-      for (const double beat : {0.0, 1.0, 2.0, 2.75, 3.0}) Place(Kick(), At(bar, beat), 0.55);
+      for (const double beat : {0.0, 1.0, 2.0, 2.75, 3.0}) Place(Kick(), At(bar, beat), 0.45);
       Place(Snare(), At(bar, 1), 0.4);
       if (!sectionEnd) Place(Snare(), At(bar, 3), 0.4);
       for (int e = 0; e < 8; ++e) Place(Hat(e == 7), At(bar, e * 0.5), e % 2 ? 0.07 : 0.11);
