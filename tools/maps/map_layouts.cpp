@@ -1,0 +1,247 @@
+#include "map_layouts.h"
+
+#include <utility>
+
+namespace content {
+namespace {
+
+// Soldiers are 24 high: a spawn point or pick-up sits a little above the top it stands on.
+constexpr float kSpawnLift = 20.0f;
+constexpr float kItemLift = 16.0f;
+
+class MapBuilder {
+ public:
+  explicit MapBuilder(const std::string& title) { map.name = title; }
+
+  void solid(float x1, float y1, float x2, float y2) { map.addPlatform(x1, y1, x2, y2); }
+  void bouncer(float x1, float y1, float x2, float y2, float by) {
+    map.addPlatform(x1, y1, x2, y2)->setBounce(0.0f, by);
+  }
+  // The same platform and its image across x = 0, as the editor's mirror switch makes them.
+  void solidPair(float x1, float y1, float x2, float y2) {
+    solid(x1, y1, x2, y2);
+    solid(-x2, y1, -x1, y2);
+  }
+  void spawn(float x, float standTop, int team = 0) {
+    map.spawnPoints.push_back({x, standTop - kSpawnLift, team});
+  }
+  void item(int kind, float x, float standTop, const std::string& name = "None") {
+    Powerup& p = map.powerups.emplace_back();
+    p.kind = kind;
+    p.position = {x, standTop - kItemLift};
+    p.itemName = name;
+  }
+  void weapon(const std::string& section, float x, float standTop) {
+    item(Powerup::kWeapon, x, standTop, section);
+  }
+
+  GameMap finish() {
+    map.rebuildBounds();
+    return std::move(map);
+  }
+
+ private:
+  GameMap map;
+};
+
+// One screen, walled in: four ledges in pairs and a crown, each a jump above the last.
+GameMap Arena() {
+  MapBuilder b("Crossfire Arena");
+  b.solid(0, 560, 800, 600);
+  b.solid(0, 0, 24, 560);
+  b.solid(776, 0, 800, 560);
+  b.solid(24, 0, 776, 24);
+  b.solid(90, 480, 290, 504);
+  b.solid(510, 480, 710, 504);
+  b.solid(300, 400, 500, 424);
+  b.solid(60, 320, 240, 344);
+  b.solid(560, 320, 740, 344);
+  b.solid(340, 240, 460, 264);
+  for (float x : {80.0f, 260.0f, 540.0f, 720.0f}) b.spawn(x, 560);
+  b.spawn(130, 480);
+  b.spawn(670, 480);
+  b.spawn(340, 400);
+  b.spawn(460, 400);
+  b.spawn(100, 320);
+  b.spawn(700, 320);
+  b.item(Powerup::kHealth, 400, 240);
+  b.item(Powerup::kArmour, 400, 560);
+  b.item(Powerup::kJetpack, 50, 560);
+  b.item(Powerup::kAmmo, 750, 560);
+  b.weapon("SG", 230, 480);
+  b.weapon("M4", 570, 480);
+  b.weapon("RL", 400, 400);
+  b.weapon("GL", 160, 320);
+  return b.finish();
+}
+
+// A shaft 2400 high whose ledges sit 200 apart, twice a jump: climbing takes a jetpack.
+GameMap Spire() {
+  MapBuilder b("Jetpack Spire");
+  b.solid(0, 2360, 800, 2400);
+  b.solid(0, 0, 24, 2360);
+  b.solid(776, 0, 800, 2360);
+  b.solid(24, 0, 776, 24);
+  for (int level = 1; level <= 11; ++level) {
+    const float y = 2360.0f - 200.0f * level;
+    if (level % 2 == 1) {
+      b.solid(24, y, 300, y + 24);
+      b.solid(620, y + 100, 776, y + 124);
+    } else {
+      b.solid(500, y, 776, y + 24);
+      b.solid(24, y + 100, 180, y + 124);
+    }
+  }
+  b.solid(330, 140, 470, 164);
+  for (float x : {100.0f, 300.0f, 500.0f, 700.0f}) b.spawn(x, 2360);
+  b.spawn(150, 2160);
+  b.spawn(640, 1960);
+  b.spawn(150, 1760);
+  b.spawn(640, 1560);
+  b.spawn(150, 1360);
+  b.spawn(640, 1160);
+  for (float x : {200.0f, 400.0f, 600.0f}) b.item(Powerup::kJetpack, x, 2360);
+  b.item(Powerup::kJetpack, 240, 1760);
+  b.item(Powerup::kJetpack, 240, 960);
+  b.item(Powerup::kHealth, 60, 2160);
+  b.item(Powerup::kArmour, 740, 1560);
+  b.item(Powerup::kAmmo, 60, 1360);
+  b.weapon("M4", 700, 2260);
+  b.weapon("Flamer", 100, 960);
+  b.weapon("SR", 400, 140);
+  b.weapon("RL", 700, 760);
+  return b.finish();
+}
+
+// Mirror image about x = 0: red holds the west fort, blue the east; a bridge spans the pit.
+GameMap TwinForts() {
+  MapBuilder b("Twin Forts");
+  b.solidPair(-1600, 560, -100, 600);     // ground either side of the pit
+  b.solidPair(-1600, 0, -1576, 560);      // outer walls
+  b.solidPair(-1500, 440, -1100, 464);    // fort floors
+  b.solidPair(-1500, 320, -1100, 344);
+  b.solidPair(-1500, 200, -1150, 224);    // fort roof
+  b.solidPair(-1124, 224, -1100, 320);    // battlement on the top floor
+  b.solidPair(-1000, 480, -850, 504);     // steps towards the middle
+  b.solidPair(-760, 400, -600, 424);
+  b.solidPair(-520, 330, -320, 354);
+  b.solidPair(-560, 488, -536, 560);      // cover on the ground
+  b.solid(-100, 480, 100, 504);           // the bridge over the pit
+  b.solid(-60, 260, 60, 284);             // the centre perch
+  const float redSpawns[][2] = {{-1540, 560}, {-1400, 560}, {-1250, 560}, {-1450, 440},
+                                {-1200, 440}, {-1450, 320}, {-1250, 320}, {-1350, 200}};
+  for (const auto& s : redSpawns) {
+    b.spawn(s[0], s[1], 1);
+    b.spawn(-s[0], s[1], 2);
+  }
+  for (int side : {-1, 1}) {
+    b.item(Powerup::kHealth, side * 1300.0f, 440);
+    b.item(Powerup::kArmour, side * 1300.0f, 200);
+    b.item(Powerup::kJetpack, side * 1150.0f, 560);
+    b.item(Powerup::kAmmo, side * 1480.0f, 320);
+    b.weapon("GL", side * 925.0f, 480);
+    b.weapon("SR", side * 420.0f, 330);
+    b.weapon("C4", side * 680.0f, 400);
+  }
+  b.weapon("Blaster", 0, 260);
+  b.weapon("Sapper", 0, 480);
+  return b.finish();
+}
+
+// Springs in the floor and on the upper decks throw soldiers from level to level.
+GameMap SpringYard() {
+  MapBuilder b("Spring Yard");
+  b.solid(0, 860, 1600, 900);
+  b.solid(0, 0, 24, 860);
+  b.solid(1576, 0, 1600, 860);
+  b.bouncer(150, 836, 270, 860, -8.0f);
+  b.bouncer(740, 836, 860, 860, -10.0f);
+  b.bouncer(1330, 836, 1450, 860, -8.0f);
+  b.solid(80, 560, 400, 584);
+  b.solid(1200, 560, 1520, 584);
+  b.bouncer(440, 560, 520, 584, -7.0f);
+  b.bouncer(1080, 560, 1160, 584, -7.0f);
+  b.solid(600, 400, 1000, 424);
+  b.solid(200, 300, 420, 324);
+  b.solid(1180, 300, 1400, 324);
+  b.bouncer(780, 376, 820, 400, -9.0f);
+  b.solid(700, 140, 900, 164);
+  for (float x : {60.0f, 400.0f, 600.0f, 1000.0f, 1200.0f, 1540.0f}) b.spawn(x, 860);
+  b.spawn(240, 560);
+  b.spawn(1360, 560);
+  b.spawn(650, 400);
+  b.spawn(950, 400);
+  b.item(Powerup::kHealth, 310, 300);
+  b.item(Powerup::kArmour, 1290, 300);
+  b.item(Powerup::kJetpack, 920, 860);
+  b.item(Powerup::kAmmo, 700, 400);
+  b.weapon("Flamer", 120, 560);
+  b.weapon("Blaster", 1480, 560);
+  b.weapon("RL", 800, 140);
+  b.weapon("SG", 900, 400);
+  return b.finish();
+}
+
+// Wide enough for a full server: ground in four pieces with bridges over the gaps, six
+// staggered tiers a jump apart, cover walls, and a high deck reached only by jetpack.
+GameMap Expanse() {
+  MapBuilder b("Great Expanse");
+  constexpr float kGround = 1500.0f;
+  constexpr float kTier = 85.0f;
+  const float groundPieces[][2] = {{0, 1100}, {1300, 2300}, {2500, 3500}, {3700, 4800}};
+  for (const auto& g : groundPieces) b.solid(g[0], kGround, g[1], kGround + 40);
+  for (float gap : {1100.0f, 2300.0f, 3500.0f}) b.solid(gap - 60, 1410, gap + 260, 1434);
+  b.solid(0, 0, 24, kGround);
+  b.solid(4776, 0, 4800, kGround);
+  for (float x : {650.0f, 1800.0f, 3000.0f, 4150.0f}) b.solid(x, kGround - 72, x + 24, kGround);
+
+  for (int tier = 1; tier <= 6; ++tier) {
+    const float y = kGround - kTier * tier - 60.0f;
+    for (int cell = 0; cell < 12; ++cell) {
+      // Leave holes in a fixed pattern so the tiers do not form solid ceilings.
+      if ((cell * 7 + tier * 3) % 5 == 0) continue;
+      const float x = 140.0f + 380.0f * cell + (tier % 2) * 190.0f;
+      if (x + 220.0f > 4760.0f) continue;
+      b.solid(x, y, x + 220, y + 24);
+      if (tier <= 5 && (cell + tier) % 2 == 0) {
+        b.spawn(x + 110, y, 0);
+      }
+    }
+  }
+  for (float x : {700.0f, 2300.0f, 3900.0f}) b.solid(x, 640, x + 260, 664);
+
+  for (const auto& g : groundPieces) {
+    for (float x = g[0] + 80; x <= g[1] - 80; x += 240) {
+      if (x > 620 && x < 700) continue;
+      b.spawn(x, kGround);
+    }
+  }
+
+  const char* weapons[] = {"Platinum", "GL", "M4", "SR", "RL", "SG", "Flamer", "Blaster", "C4", "Sapper"};
+  const float weaponPlaces[] = {300, 850, 1450, 2000, 2800, 3250, 3850, 4350, 4700, 1000};
+  for (int i = 0; i < 10; ++i) b.weapon(weapons[i], weaponPlaces[i], kGround);
+  for (float deck : {700.0f, 2300.0f, 3900.0f}) b.weapon("RL", deck + 130, 640);
+  for (float px : {150.0f, 2600.0f, 4500.0f}) {
+    b.item(Powerup::kHealth, px, kGround);
+    b.item(Powerup::kJetpack, px + 80, kGround);
+  }
+  for (float px : {1200.0f, 3600.0f}) {
+    b.item(Powerup::kArmour, px, 1410);
+    b.item(Powerup::kAmmo, px + 60, 1410);
+  }
+  return b.finish();
+}
+
+}  // namespace
+
+std::vector<MapLayout> ShippedMaps() {
+  std::vector<MapLayout> maps;
+  maps.push_back({"dm1.qfm", Arena()});
+  maps.push_back({"spire.qfm", Spire()});
+  maps.push_back({"forts.qfm", TwinForts()});
+  maps.push_back({"springs.qfm", SpringYard()});
+  maps.push_back({"expanse.qfm", Expanse()});
+  return maps;
+}
+
+}  // namespace content
