@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     Application application(options, window.get());
     application.Initialise(options.renderer, options.bitsPerPixel);
     window->HideCursor();
+    application.InitialiseInput();
+    application.InitialiseSound();
 
     for (int frame = 0;; ++frame) {
       script.PostEvents(frame, *window);

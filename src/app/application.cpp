@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "console/commands.h"
+#include "console/console.h"
+#include "input/input.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "render/renderer.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -43,9 +47,13 @@ Application::Application(const RunOptions& options, platform::Window* window)
 
 Application::~Application() {
   preferences.Save(Preferences::kPath, playerName);
+  StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
+  console.reset();
   timer.reset();
+  sound.reset();
+  input.reset();
   renderer.reset();
   log.Close();
   application = nullptr;
@@ -55,13 +63,18 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   (void)kind;
   (void)bitsPerPixel;
   if (renderer) renderer->SetClearColour(255, 255, 255);
+
+  console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
+  console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
 }
 
 void Application::Frame() {
   timer->Update();
+  ReadKeyboard();
   if (!renderer) return;
   renderer->BeginFrame();
   renderer->FillRect(0, 0, kScreenWidth, kScreenHeight, Colour(0, 0, 0));
+  if (console) console->Draw(*renderer);
   renderer->EndFrame();
 }
 
@@ -93,4 +106,61 @@ void Application::RescanMaps() {
     std::fclose(file);
     if (readable) maps.push_back({name, std::string(title, length)});
   }
+}
+
+namespace {
+
+// The application as the input system's receiver of key events.
+class ApplicationKeys : public KeyEventTarget {
+ public:
+  explicit ApplicationKeys(Application& application) : application(application) {}
+  // Command codes are for a running game, and no game runs yet.
+  bool AcceptsCommands() const override { return false; }
+  void HandleCommand(int code) override { application.HandleCommand(code); }
+  void HandleMenuKey(int key) override { application.HandleMenuKey(key); }
+  void HandleKeyUp(int key) override { application.HandleKeyUp(key); }
+
+ private:
+  Application& application;
+};
+
+}  // namespace
+
+void Application::InitialiseInput() {
+  input = std::make_unique<InputSystem>(window);
+  input->LoadBindings("Data\\binds.cfg");
+  input->AttachCommandCodes();
+}
+
+void Application::InitialiseSound() {
+  sound = SoundSystem::Create();
+  sound->loadSoundTable("Data\\QFsnd.stb");
+  if (!preferences.sound) sound->setMuted(true);
+  if (preferences.music) PlaySound("MenuMusic.wav", true);
+}
+
+void Application::ReadKeyboard() {
+  if (!input) return;
+  ApplicationKeys keys(*this);
+  input->Update(console.get(), keys);
+}
+
+// Codes belong to the running game and keys to the game or the menus; until those exist,
+// the keys that reach here have nothing to do.
+void Application::HandleCommand(int code) { (void)code; }
+
+void Application::HandleMenuKey(int key) { (void)key; }
+
+void Application::HandleKeyUp(int key) { (void)key; }
+
+void Application::ExecuteCommand(const std::string& line) {
+  if (console) ::ExecuteCommand(*console, line, false);
+}
+
+void Application::PlaySound(const std::string& name, bool loop) {
+  if (sound) sound->playById(sound->FindSoundFile(name), loop);
+}
+
+void Application::StopSound(const std::string& name) {
+  if (sound) sound->stopById(sound->FindSoundFile(name));
 }

@@ -11,6 +11,9 @@
 #include "platform/clock.h"
 
 class Renderer;
+class Console;
+class InputSystem;
+class SoundSystem;
 
 namespace platform {
 class Window;
@@ -41,6 +44,20 @@ class Application {
   void Frame();
   // The window procedure for the messages the game handles.
   void HandleMessage(const platform::WindowMessage& message);
+  // The keyboard: the input system, its bindings and the fixed command codes.
+  void InitialiseInput();
+  // The sound table; muted or with the menu music as the preferences say.
+  void InitialiseSound();
+  // Key events the console does not take, from the input system during Frame.
+  void HandleCommand(int code);
+  void HandleMenuKey(int key);
+  void HandleKeyUp(int key);
+  // One command line typed into the console.
+  void ExecuteCommand(const std::string& line);
+  // The sound whose file is name in Data\Sound; names the table lacks do nothing.
+  void PlaySound(const std::string& name, bool loop);
+  void StopSound(const std::string& name);
+
 
   void RequestQuit() { quitRequested = true; }
   void ShowExitScreen() { exitScreen = true; }
@@ -66,10 +83,16 @@ class Application {
   void SetPlayerName(const std::string& name) { playerName = name; }
   const RunOptions& Options() const { return options; }
   platform::Window* Window() const { return window; }
+  InputSystem* Input() const { return input.get(); }
+  SoundSystem* Sound() const { return sound.get(); }
+  ::Console* Console() const { return console.get(); }
 
  private:
   std::unique_ptr<::Renderer> renderer;
+  std::unique_ptr<InputSystem> input;
+  std::unique_ptr<SoundSystem> sound;
   std::unique_ptr<FrameTimer> timer;
+  std::unique_ptr<::Console> console;
   bool visitWebsite = false;
   bool quitRequested = false;
   bool exitScreen = false;
@@ -86,6 +109,8 @@ class Application {
   platform::Clock clock;
   RandomGenerator random;
   Preferences preferences;
+
+  void ReadKeyboard();
 };
 
 // The running application; valid from its construction to the end of its destruction.

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Font;
+class Renderer;
+
+// The drop-down text panel: every line printed since start-up, the line being typed, and the
+// command line run on Enter.
+class Console {
+ public:
+  static constexpr int kVisibleLines = 15;
+  static constexpr std::size_t kLineCapacity = 256;
+  static constexpr const char* kBanner = " *** Quillfray II Console System *** ";
+
+  // Without a renderer the console has no font and draws no text. A log path that is not
+  // empty receives every line, appended and flushed as it is printed.
+  Console(Renderer* renderer, const std::string& logPath);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // printf rules; an empty format prints nothing; a line longer than the buffer is cut.
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Toggle();
+  bool IsOpen() const { return open; }
+  // A typing key (letter, digit, Space, full stop, Backspace, Enter) while the console is open.
+  void HandleKey(int key, bool shift);
+  // The panel, when open; drawn last in the frame.
+  void Draw(Renderer& renderer);
+
+  // What Enter does with the typed line, after printing it.
+  void SetCommandHandler(std::function<void(const std::string&)> handler) { execute = std::move(handler); }
+
+  const std::vector<std::string>& Lines() const { return lines; }
+  int Scroll() const { return scroll; }
+  const std::string& Input() const { return input; }
+
+ private:
+  void AddLine(const char* text);
+
+  std::unique_ptr<Font> font;
+  std::string input;
+  bool open = false;
+  int scroll = 0;
+  std::vector<std::string> lines;
+  char text[kLineCapacity];
+  std::FILE* logFile = nullptr;
+  std::function<void(const std::string&)> execute;
+};

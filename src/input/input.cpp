@@ -1,0 +1,201 @@
+#include "input/input.h"
+
+#include <fstream>
+
+#include "app/application.h"
+#include "console/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Scan code of every key number; index 0 is no key.
+constexpr std::array<int, key::kCount + 1> kScanCodeOfKey = {
+    0,                                                                   // no key
+    200, 208, 203, 205, 57, 1, 28, 157, 29, 42, 54, 184, 56,             // 1-13
+    59,  60,  61,  62,  63, 64, 65, 66,  67, 68,                         // 14-23: F1-F10
+    87,  88,                                                             // F11, F12
+    11,  2,   3,   4,   5,  6,  7,  8,   9,  10,                         // digits 0, 1-9
+    30,  48,  46,  32,  18, 33, 34, 35,  23, 36, 37, 38, 50,             // A-M
+    49,  24,  25,  16,  19, 31, 20, 22,  47, 17, 45, 21, 44,             // N-Z
+    15,  52,  78,                                                        // Tab, full stop, keypad plus
+    82,  79,  80,  81,  75, 76, 77, 71,  72, 73,                         // keypad 0-9
+    41,  14};                                                            // grave accent, Backspace
+
+struct KeyName {
+  const char* name;
+  int key;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"UpArrow", key::kUpArrow},     {"DownArrow", key::kDownArrow},   {"LeftArrow", key::kLeftArrow},
+    {"RightArrow", key::kRightArrow}, {"Space", key::kSpace},         {"Enter", key::kEnter},
+    {"Return", key::kEnter},        {"LeftShift", key::kLeftShift},   {"RightShift", key::kRightShift},
+    {"RightAlt", key::kRightAlt},   {"LeftAlt", key::kLeftAlt},
+};
+
+// Slot order; the crouch slot has no name and keeps its key.
+constexpr const char* kActionNames[kActionCount] = {
+    "AimUp",      "AimDown",    "MoveLeft", "MoveRight", "Jump", "FirePrimary", "FireSecondary",
+    "NextWeapon", "PrevWeapon", nullptr,    "Jet",       "DropJetpack"};
+
+constexpr std::array<int, kActionCount> kDefaultActionKeys = {
+    key::kUpArrow, key::kDownArrow, key::kLeftArrow, key::kRightArrow, key::kNumpad0,
+    key::kSpace,   key::kRightAlt,  key::kNone,      key::kNone,       key::kRightCtrl,
+    key::kNumpad1, key::kEnter};
+
+constexpr std::size_t kMaxLineLength = 254;
+
+bool IsConsoleTypingKey(int k) {
+  return key::IsLetter(k) || key::IsDigit(k) || k == key::kSpace || k == key::kEnter || k == key::kPeriod ||
+         k == key::kBackspace;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(platform::Window* window) : window(window) {
+  if (!InitialiseDevice()) App().Log("Error while initializing DirectInput.");
+  scanCodeOfKey = kScanCodeOfKey;
+  for (int k = 1; k <= key::kCount; ++k) keyOfScanCode[scanCodeOfKey[k]] = k;
+  actionKey = kDefaultActionKeys;
+  for (const KeyName& name : kKeyNames) keyNames[name.name] = name.key;
+  for (int letter = 0; letter < 26; ++letter) keyNames[std::string(1, static_cast<char>('A' + letter))] = key::kA + letter;
+  for (int digit = 0; digit < 10; ++digit) keyNames["Numpad" + std::to_string(digit)] = key::kNumpad0 + digit;
+  for (int slot = 0; slot < kActionCount; ++slot)
+    if (kActionNames[slot]) actionNames[kActionNames[slot]] = slot;
+  events.reserve(platform::KeyboardDevice::kBufferSize);
+}
+
+InputSystem::~InputSystem() { ShutdownDevice(); }
+
+bool InputSystem::InitialiseDevice() {
+  App().Log("Initializing DirectInput...");
+  keyboard = std::make_unique<platform::KeyboardDevice>(window);
+  if (!keyboard->Acquire()) {
+    ShutdownDevice();
+    return false;
+  }
+  return true;
+}
+
+void InputSystem::ShutdownDevice() {
+  App().Log("Shutting down DirectInput...");
+  if (keyboard) keyboard->Unacquire();
+  keyboard.reset();
+}
+
+void InputSystem::LoadBindings(const std::string& path) {
+  std::ifstream file(platform::NativePath(path));
+  if (!file) return;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    // Text-mode reading as the file's authors knew it: the line break is not part of the line.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    // A line naming no known action or key would otherwise rebind or unbind something by accident.
+    if (!ApplyBinding(line)) App().Log("Ignored line %d of %s: \"%s\"", number, path.c_str(), line.c_str());
+  }
+}
+
+bool InputSystem::ApplyBinding(const std::string& line) {
+  // Nothing is trimmed and case counts: " Jump=Space" names no action.
+  const std::size_t equals = line.find('=');
+  const std::string actionName = line.substr(0, equals);
+  std::string keyName;
+  if (equals != std::string::npos) {
+    const std::size_t second = line.find('=', equals + 1);
+    keyName = line.substr(equals + 1, second == std::string::npos ? std::string::npos : second - equals - 1);
+  }
+  const int slot = ActionOfName(actionName);
+  const int k = KeyOfName(keyName);
+  if (slot < 0 || k == key::kNone) return false;
+  actionKey[slot] = k;
+  return true;
+}
+
+void InputSystem::AttachCommandCodes() {
+  // Later entries replace earlier ones on the same key: binding FirePrimary to V makes V fire.
+  SetKeyCommand(key::kF12, command::kScreenshot);
+  SetKeyCommand(key::kV, command::kToolKeyV);
+  SetKeyCommand(key::kU, command::kToolKeyU);
+  SetActionCommand(kActionFirePrimary, command::kFirePrimary);
+  SetActionCommand(kActionFireSecondary, command::kFireSecondary);
+  SetActionCommand(kActionNextWeapon, command::kNextWeapon);
+  SetActionCommand(kActionPrevWeapon, command::kPrevWeapon);
+  SetActionCommand(kActionCrouch, command::kToggleCrouch);
+  SetKeyCommand(key::kF6, command::kToolKeyF6);
+  SetKeyCommand(key::kPeriod, command::kToolKeyPeriod);
+  SetKeyCommand(key::kNumpadPlus, command::kToolKeyNumpadPlus);
+}
+
+void InputSystem::Update(Console* console, KeyEventTarget& target) {
+  if (!keyboard) return;
+  keyboard->Poll();
+  keyState = keyboard->State();
+  if (!keyboard->TakeEvents(events)) {
+    // The device was lost (the window lost the focus): take it back and skip this frame's events.
+    keyboard->Acquire();
+    keyState = keyboard->State();
+    return;
+  }
+  for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
+}
+
+void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
+  if (event.scanCode < 0 || event.scanCode > 255) return;
+  const int k = keyOfScanCode[event.scanCode];
+  if (!event.pressed) {
+    target.HandleKeyUp(k);
+    return;
+  }
+  if (k == key::kGrave) {
+    if (console) console->Toggle();
+  } else if (console && console->IsOpen() && IsConsoleTypingKey(k)) {
+    console->HandleKey(k, IsKeyDown(key::kLeftShift) || IsKeyDown(key::kRightShift));
+  } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands()) {
+    target.HandleCommand(commandOnPress[event.scanCode]);
+  } else {
+    target.HandleMenuKey(k);
+  }
+}
+
+bool InputSystem::IsKeyDown(int k) const {
+  if (k <= key::kNone || k > key::kCount) return false;
+  return (keyState[scanCodeOfKey[k]] & platform::KeyboardDevice::kKeyDownBit) != 0;
+}
+
+bool InputSystem::IsActionDown(int slot) const {
+  if (slot < 0 || slot >= kActionCount) return false;
+  return IsKeyDown(actionKey[slot]);
+}
+
+void InputSystem::SetKeyCommand(int k, int code) {
+  if (k <= key::kNone || k > key::kCount) return;
+  commandOnPress[scanCodeOfKey[k]] = code;
+}
+
+void InputSystem::SetActionCommand(int slot, int code) {
+  if (slot < 0 || slot >= kActionCount) return;
+  SetKeyCommand(actionKey[slot], code);
+}
+
+int InputSystem::ActionKey(int slot) const { return slot >= 0 && slot < kActionCount ? actionKey[slot] : key::kNone; }
+
+int InputSystem::CommandOfKey(int k) const {
+  return k > key::kNone && k <= key::kCount ? commandOnPress[scanCodeOfKey[k]] : 0;
+}
+
+int InputSystem::KeyOfScanCode(int scanCode) const {
+  return scanCode >= 0 && scanCode < 256 ? keyOfScanCode[scanCode] : key::kNone;
+}
+
+int InputSystem::ScanCodeOfKey(int k) const { return k >= 0 && k <= key::kCount ? scanCodeOfKey[k] : 0; }
+
+int InputSystem::KeyOfName(const std::string& name) const {
+  const auto found = keyNames.find(name);
+  return found == keyNames.end() ? key::kNone : found->second;
+}
+
+int InputSystem::ActionOfName(const std::string& name) const {
+  const auto found = actionNames.find(name);
+  return found == actionNames.end() ? -1 : found->second;
+}

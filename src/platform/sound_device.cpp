@@ -1,0 +1,159 @@
+#include "platform/sound_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Frames per audio callback: about 46 ms at 22050 Hz.
+constexpr Uint16 kCallbackFrames = 1024;
+// The mix is summed in chunks of this many frames so the audio thread never allocates.
+constexpr std::size_t kMixChunkFrames = 256;
+
+}  // namespace
+
+// The device's lock for the duration of a scope; the audio callback runs under the same lock.
+class DeviceLock {
+ public:
+  explicit DeviceLock(const SoundDevice& device) : device(device) { device.Lock(); }
+  ~DeviceLock() { device.Unlock(); }
+
+ private:
+  const SoundDevice& device;
+};
+
+SoundBuffer::SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples)
+    : device(device), samples(std::move(samples)), frameCount(this->samples->size() / SoundDevice::kChannels) {
+  device.Register(this);
+}
+
+SoundBuffer::~SoundBuffer() { device.Unregister(this); }
+
+std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() {
+  return std::unique_ptr<SoundBuffer>(new SoundBuffer(device, samples));
+}
+
+void SoundBuffer::Write(const std::int16_t* frames, std::size_t count) {
+  DeviceLock lock(device);
+  const std::size_t copied = std::min(count, frameCount) * SoundDevice::kChannels;
+  std::copy(frames, frames + copied, samples->begin());
+}
+
+void SoundBuffer::Play(bool loop) {
+  DeviceLock lock(device);
+  playing = true;
+  looping = loop;
+}
+
+void SoundBuffer::Stop() {
+  DeviceLock lock(device);
+  playing = false;
+}
+
+void SoundBuffer::SetPosition(std::size_t frame) {
+  DeviceLock lock(device);
+  position = std::min(frame, frameCount - 1);
+}
+
+std::size_t SoundBuffer::Position() const {
+  DeviceLock lock(device);
+  return position;
+}
+
+bool SoundBuffer::IsPlaying() const {
+  DeviceLock lock(device);
+  return playing;
+}
+
+std::unique_ptr<SoundDevice> SoundDevice::Open() {
+  // Audio is started on its own, so a machine without sound still gets its window.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  std::unique_ptr<SoundDevice> device(new SoundDevice());
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = kChannels;
+  wanted.samples = kCallbackFrames;
+  wanted.callback = AudioCallback;
+  wanted.userdata = device.get();
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to whatever the hardware wants.
+  device->deviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device->deviceId == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  SDL_PauseAudioDevice(device->deviceId, 0);
+  return device;
+}
+
+std::unique_ptr<SoundDevice> SoundDevice::CreateInMemory() { return std::unique_ptr<SoundDevice>(new SoundDevice()); }
+
+SoundDevice::~SoundDevice() {
+  if (deviceId == 0) return;
+  SDL_CloseAudioDevice(deviceId);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::size_t frameCount) {
+  if (frameCount == 0) return nullptr;
+  auto samples = std::make_shared<std::vector<std::int16_t>>(frameCount * kChannels, 0);
+  return std::unique_ptr<SoundBuffer>(new SoundBuffer(*this, std::move(samples)));
+}
+
+void SoundDevice::Render(std::int16_t* out, std::size_t frameCount) {
+  DeviceLock lock(*this);
+  Mix(out, frameCount);
+}
+
+void SoundDevice::AudioCallback(void* device, std::uint8_t* stream, int length) {
+  // SDL holds the device's lock while it calls back.
+  static_cast<SoundDevice*>(device)->Mix(reinterpret_cast<std::int16_t*>(stream),
+                                         static_cast<std::size_t>(length) / (kChannels * sizeof(std::int16_t)));
+}
+
+void SoundDevice::Mix(std::int16_t* out, std::size_t frameCount) {
+  std::int32_t sum[kMixChunkFrames * kChannels];
+  for (std::size_t done = 0; done < frameCount;) {
+    const std::size_t chunk = std::min(kMixChunkFrames, frameCount - done);
+    std::fill(sum, sum + chunk * kChannels, 0);
+    for (SoundBuffer* buffer : buffers) {
+      const std::int16_t* samples = buffer->samples->data();
+      for (std::size_t frame = 0; frame < chunk && buffer->playing; ++frame) {
+        const std::size_t from = buffer->position * kChannels;
+        sum[frame * kChannels] += samples[from];
+        sum[frame * kChannels + 1] += samples[from + 1];
+        if (++buffer->position < buffer->frameCount) continue;
+        // A sound that ran out starts again from the top, playing on only when it loops.
+        buffer->position = 0;
+        buffer->playing = buffer->looping;
+      }
+    }
+    for (std::size_t i = 0; i < chunk * kChannels; ++i)
+      out[done * kChannels + i] = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+    done += chunk;
+  }
+}
+
+void SoundDevice::Register(SoundBuffer* buffer) {
+  DeviceLock lock(*this);
+  buffers.push_back(buffer);
+}
+
+void SoundDevice::Unregister(SoundBuffer* buffer) {
+  DeviceLock lock(*this);
+  buffers.erase(std::remove(buffers.begin(), buffers.end(), buffer), buffers.end());
+}
+
+void SoundDevice::Lock() const {
+  if (deviceId != 0) SDL_LockAudioDevice(deviceId);
+}
+
+void SoundDevice::Unlock() const {
+  if (deviceId != 0) SDL_UnlockAudioDevice(deviceId);
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class SoundDevice;
+
+// One playable sound: interleaved stereo 16-bit frames at the device rate, whose memory may be
+// shared with duplicates; each buffer has its own position and play state. Destroy every
+// buffer before its device.
+class SoundBuffer {
+ public:
+  ~SoundBuffer();
+  SoundBuffer(const SoundBuffer&) = delete;
+  SoundBuffer& operator=(const SoundBuffer&) = delete;
+
+  // Another buffer over the same memory, stopped at position 0.
+  std::unique_ptr<SoundBuffer> Duplicate();
+  // Copies frames in from the start of the memory; frames beyond its end are left out.
+  void Write(const std::int16_t* frames, std::size_t frameCount);
+  // Plays from the current position to the end, or round and round; a playing buffer keeps its
+  // position and only takes the new looping choice.
+  void Play(bool loop);
+  // Stops where it is; the position stays.
+  void Stop();
+  void SetPosition(std::size_t frame);
+  std::size_t Position() const;
+  bool IsPlaying() const;
+  std::size_t FrameCount() const { return frameCount; }
+
+ private:
+  friend class SoundDevice;
+  SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples);
+
+  SoundDevice& device;
+  std::shared_ptr<std::vector<std::int16_t>> samples;
+  std::size_t frameCount;
+  // Shared with the mixer: only touched under the device's lock.
+  std::size_t position = 0;
+  bool playing = false;
+  bool looping = false;
+};
+
+// The sound output: 22050 frames a second, two channels, 16 bits. Every playing buffer is
+// summed into the output, saturating at the 16-bit limits.
+class SoundDevice {
+ public:
+  static constexpr int kSampleRate = 22050;
+  static constexpr int kChannels = 2;
+  static constexpr int kBitsPerSample = 16;
+
+  // The default audio output; null when none can be opened.
+  static std::unique_ptr<SoundDevice> Open();
+  // A device without output that mixes only when Render is called (tests, measurements).
+  static std::unique_ptr<SoundDevice> CreateInMemory();
+  ~SoundDevice();
+  SoundDevice(const SoundDevice&) = delete;
+  SoundDevice& operator=(const SoundDevice&) = delete;
+
+  // A silent, stopped buffer; null for zero frames.
+  std::unique_ptr<SoundBuffer> CreateBuffer(std::size_t frameCount);
+  // Mixes the next frameCount frames of the playing buffers into out (interleaved stereo) and
+  // advances them, as the output does on its own for an opened device.
+  void Render(std::int16_t* out, std::size_t frameCount);
+
+ private:
+  friend class SoundBuffer;
+  friend class DeviceLock;
+  SoundDevice() = default;
+  static void AudioCallback(void* device, std::uint8_t* stream, int length);
+  // The caller holds the lock.
+  void Mix(std::int16_t* out, std::size_t frameCount);
+  void Register(SoundBuffer* buffer);
+  void Unregister(SoundBuffer* buffer);
+  void Lock() const;
+  void Unlock() const;
+
+  std::uint32_t deviceId = 0;  // 0 for the in-memory device
+  std::vector<SoundBuffer*> buffers;
+};
+
+}  // namespace platform

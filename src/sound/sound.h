@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound_device.h"
+#include "sound/wave_file.h"
+
+// One sound ready to play: `copies` buffers over the same memory, so that many instances of it
+// can sound at once.
+struct SoundBuffers {
+  std::vector<std::unique_ptr<platform::SoundBuffer>> copies;
+  std::size_t dataSize = 0;  // bytes of sound data in the device's format
+};
+
+// A line of the sound table: the path as written there, and the sound (none when it failed).
+struct SoundEntry {
+  std::string path;
+  std::unique_ptr<SoundBuffers> buffers;
+};
+
+// Short sounds and looping music, read once at start-up and played by id: an id is the
+// sound's position among the sound table's lines, also for a sound that failed to load.
+class SoundSystem {
+ public:
+  static constexpr const char* kSoundFolder = "Data\\Sound\\";
+  static constexpr std::size_t kMaxNameLength = 39;
+  // More copies than this would only be an allocation asked for by a typing mistake.
+  static constexpr int kMaxCopies = 64;
+
+  // Logs, then plays through device; a null device (none could be opened) leaves every sound
+  // failing to load, so nothing plays.
+  explicit SoundSystem(std::unique_ptr<platform::SoundDevice> device);
+  // On the default audio output.
+  static std::unique_ptr<SoundSystem> Create();
+  ~SoundSystem();
+  SoundSystem(const SoundSystem&) = delete;
+  SoundSystem& operator=(const SoundSystem&) = delete;
+
+  // Loads every sound of the table file in order; a table that cannot be opened loads nothing.
+  void loadSoundTable(const std::string& path);
+  // Appends an entry for the WAV file at path (also when it fails) and returns its id.
+  int loadSound(const std::string& path, int copies);
+  // The id whose path is exactly path (case counts), or -1.
+  int findSound(const std::string& path) const;
+  // findSound of the sound folder followed by name, without building the path.
+  int FindSoundFile(const std::string& name) const;
+  // Nothing while muted, or for an unknown id or a sound that failed.
+  void playById(int id, bool loop);
+  // Stops every copy and rewinds it; works while muted too.
+  void stopById(int id);
+  // Muting stops everything; unmuting resumes nothing.
+  void setMuted(bool on);
+  bool IsMuted() const { return muted; }
+
+  int Count() const { return static_cast<int>(entries.size()); }
+  // Null for an unknown id.
+  const SoundEntry* Entry(int id) const;
+  // Null when no device could be opened.
+  platform::SoundDevice* Device() { return device.get(); }
+
+ private:
+  int AddEntry(const std::string& path, int copies, std::string& error);
+  bool ValidId(int id) const;
+
+  bool muted = false;
+  std::unique_ptr<platform::SoundDevice> device;
+  std::vector<SoundEntry> entries;
+};

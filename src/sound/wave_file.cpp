@@ -1,0 +1,148 @@
+#include "sound/wave_file.h"
+
+#include <cstring>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/sound_device.h"
+
+namespace {
+
+std::uint16_t Read16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
+
+std::uint32_t Read32(const std::uint8_t* at) {
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+bool IsTag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
+
+constexpr std::size_t kChunkHeader = 8;
+constexpr std::size_t kPcmFormatSize = 16;
+
+}  // namespace
+
+bool WaveFile::Open(const std::string& path, std::string& error) {
+  std::ifstream file(platform::NativePath(path), std::ios::binary | std::ios::ate);
+  if (!file) {
+    error = "cannot open the file";
+    return false;
+  }
+  const std::streamoff size = file.tellg();
+  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) {
+    error = "the file is too large";
+    return false;
+  }
+  std::vector<std::uint8_t> fileBytes(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(fileBytes.data()), size)) {
+    error = "cannot read the file";
+    return false;
+  }
+  return Read(std::move(fileBytes), error);
+}
+
+bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
+  bytes = std::move(fileBytes);
+  dataOffset = dataSize = 0;
+  const std::size_t size = bytes.size();
+  if (size < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
+    error = "not a RIFF WAVE file";
+    return false;
+  }
+  const std::size_t riffSize = Read32(bytes.data() + 4);
+  if (riffSize > size - kChunkHeader) {
+    error = "the RIFF chunk is larger than the file";
+    return false;
+  }
+  const std::size_t riffEnd = kChunkHeader + riffSize;
+
+  bool haveFormat = false, haveData = false;
+  for (std::size_t at = 12; at + kChunkHeader <= riffEnd;) {
+    const std::uint8_t* header = bytes.data() + at;
+    const std::size_t chunkSize = Read32(header + 4);
+    const std::size_t body = at + kChunkHeader;
+    if (chunkSize > riffEnd - body) {
+      error = "a chunk is larger than the file";
+      return false;
+    }
+    if (!haveFormat && IsTag(header, "fmt ")) {
+      if (chunkSize < kPcmFormatSize) {
+        error = "the \"fmt \" chunk is too short";
+        return false;
+      }
+      const std::uint8_t* f = bytes.data() + body;
+      format = {Read16(f), Read16(f + 2), Read32(f + 4), Read32(f + 8), Read16(f + 12), Read16(f + 14)};
+      haveFormat = true;
+    } else if (!haveData && IsTag(header, "data")) {
+      dataOffset = body;
+      dataSize = chunkSize;
+      haveData = true;
+    }
+    // Chunks are padded to an even length.
+    at = body + chunkSize + (chunkSize & 1);
+  }
+
+  if (!haveFormat) {
+    error = "no \"fmt \" chunk";
+    return false;
+  }
+  if (!haveData) {
+    error = "no \"data\" chunk";
+    return false;
+  }
+  if (format.formatTag != kFormatPcm) {
+    error = "format " + std::to_string(format.formatTag) + " is not PCM";
+    return false;
+  }
+  if ((format.channels != 1 && format.channels != 2) || (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
+    error = "only 8 or 16 bits, mono or stereo, can be played";
+    return false;
+  }
+  if (format.samplesPerSecond == 0) {
+    error = "the sample rate is 0";
+    return false;
+  }
+  dataSize -= dataSize % FrameBytes();
+  if (dataSize == 0) {
+    error = "there is no sound data";
+    return false;
+  }
+  const std::uint64_t deviceFrames =
+      static_cast<std::uint64_t>(FrameCount()) * platform::SoundDevice::kSampleRate / format.samplesPerSecond;
+  if (deviceFrames > kMaxDeviceFrames) {
+    error = "the sound is too long";
+    return false;
+  }
+  return true;
+}
+
+int WaveFile::Sample(std::size_t frame, int channel) const {
+  const std::uint8_t* at = bytes.data() + dataOffset + frame * FrameBytes();
+  if (format.channels == 2) at += channel * (format.bitsPerSample / 8);
+  // 8-bit data is unsigned around 128.
+  if (format.bitsPerSample == 8) return (at[0] - 128) * 256;
+  return static_cast<std::int16_t>(Read16(at));
+}
+
+std::vector<std::int16_t> WaveFile::DeviceFrames() const {
+  constexpr int kChannels = platform::SoundDevice::kChannels;
+  const std::size_t frames = FrameCount();
+  const std::uint64_t rate = format.samplesPerSecond;
+  const std::uint64_t deviceRate = platform::SoundDevice::kSampleRate;
+  std::size_t outFrames = static_cast<std::size_t>((frames * deviceRate + rate / 2) / rate);
+  if (outFrames == 0) outFrames = 1;
+  std::vector<std::int16_t> out(outFrames * kChannels);
+  for (std::size_t j = 0; j < outFrames; ++j) {
+    // Linear interpolation between the two source frames around the output frame's time.
+    const std::uint64_t scaled = j * rate;
+    const std::size_t i = static_cast<std::size_t>(scaled / deviceRate);
+    const std::size_t first = i < frames ? i : frames - 1;
+    const std::size_t next = first + 1 < frames ? first + 1 : first;
+    const double t = static_cast<double>(scaled % deviceRate) / static_cast<double>(deviceRate);
+    for (int c = 0; c < kChannels; ++c) {
+      const double value = Sample(first, c) * (1.0 - t) + Sample(next, c) * t;
+      out[j * kChannels + c] = static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
+    }
+  }
+  return out;
+}

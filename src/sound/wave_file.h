@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The format block of a WAVE file.
+struct WaveFormat {
+  std::uint16_t formatTag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t samplesPerSecond = 0;
+  std::uint32_t averageBytesPerSecond = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint16_t bitsPerSample = 0;
+};
+
+// A RIFF WAVE file read whole and checked: PCM, 8 or 16 bits, mono or stereo, any rate.
+// Every size in the file is checked against the bytes actually there before it is used.
+class WaveFile {
+ public:
+  static constexpr std::uint16_t kFormatPcm = 1;
+  static constexpr std::size_t kMaxFileSize = 64u << 20;
+  // Longer sounds are refused rather than converted: ten minutes at the device rate.
+  static constexpr std::uint64_t kMaxDeviceFrames = 10ull * 60 * 22050;
+
+  // False, with the reason in error, for a file that cannot be read or is no sound we play.
+  bool Open(const std::string& path, std::string& error);
+  // The same checks on a file already in memory.
+  bool Read(std::vector<std::uint8_t> fileBytes, std::string& error);
+
+  const WaveFormat& Format() const { return format; }
+  // Bytes of sound data in whole sample frames.
+  std::size_t DataSize() const { return dataSize; }
+  std::size_t FrameCount() const { return dataSize / FrameBytes(); }
+  // The sound converted to the device's frames: interleaved stereo, 16 bits, 22050 Hz.
+  std::vector<std::int16_t> DeviceFrames() const;
+
+ private:
+  std::size_t FrameBytes() const { return format.channels * (format.bitsPerSample / 8u); }
+  // One channel of one source frame as a signed 16-bit value.
+  int Sample(std::size_t frame, int channel) const;
+
+  std::vector<std::uint8_t> bytes;
+  WaveFormat format;
+  std::size_t dataOffset = 0;
+  std::size_t dataSize = 0;
+};
