@@ -9,6 +9,8 @@
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "render/gl_renderer.h"
+#include "render/graphics_table.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
 
@@ -51,6 +53,7 @@ Application::~Application() {
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
   console.reset();
+  graphics.reset();
   timer.reset();
   sound.reset();
   input.reset();
@@ -60,12 +63,31 @@ Application::~Application() {
 }
 
 void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
+  // The software back end is not written yet: both kinds draw with OpenGL for now.
   (void)kind;
-  (void)bitsPerPixel;
-  if (renderer) renderer->SetClearColour(255, 255, 255);
+  renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+  renderer->SetClearColour(255, 255, 255);
+
+  graphics = std::make_unique<GraphicsTable>(renderer.get());
+  graphics->LoadImageDirectory("Data");
+  graphics->LoadImageDirectory("Data\\MapObjects");
+  graphics->LoadSpriteTable("Data\\QFgfx.gtb");
+  graphics->LoadSpriteTable("Data\\QFents.etb");
 
   console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
   console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
+}
+
+int Application::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
+
+int Application::SpriteIndexFormatted(const char* format, ...) const {
+  if (!format) return 0;
+  char name[256];
+  std::va_list values;
+  va_start(values, format);
+  std::vsnprintf(name, sizeof name, format, values);
+  va_end(values);
+  return SpriteIndex(name);
 }
 
 void Application::Frame() {

@@ -14,6 +14,7 @@ class Renderer;
 class Console;
 class InputSystem;
 class SoundSystem;
+class GraphicsTable;
 
 namespace platform {
 class Window;
@@ -58,7 +59,6 @@ class Application {
   void PlaySound(const std::string& name, bool loop);
   void StopSound(const std::string& name);
 
-
   void RequestQuit() { quitRequested = true; }
   void ShowExitScreen() { exitScreen = true; }
   bool QuitRequested() const { return quitRequested; }
@@ -76,6 +76,11 @@ class Application {
   const std::vector<MapEntry>& Maps() const { return maps; }
 
   ::Renderer* Renderer() const { return renderer.get(); }
+  GraphicsTable* Graphics() const { return graphics.get(); }
+  // Sprite index by name; 0 (the first sprite) when no table defines it.
+  int SpriteIndex(const std::string& name) const;
+  // The name is formatted first ("bloods%d"); printf rules.
+  int SpriteIndexFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   FrameTimer& Timer() const { return *timer; }
   RandomGenerator& Random() { return random; }
   Preferences& Prefs() { return preferences; }
@@ -92,6 +97,7 @@ class Application {
   std::unique_ptr<InputSystem> input;
   std::unique_ptr<SoundSystem> sound;
   std::unique_ptr<FrameTimer> timer;
+  std::unique_ptr<GraphicsTable> graphics;
   std::unique_ptr<::Console> console;
   bool visitWebsite = false;
   bool quitRequested = false;

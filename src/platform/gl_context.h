@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+namespace platform {
+
+class Window;
+
+// An OpenGL compatibility context on the game window, current on the main thread.
+class GLContext {
+ public:
+  // Null when the window was not made for OpenGL or no context can be had.
+  static std::unique_ptr<GLContext> Create(Window& window);
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  // Shows what was drawn since the last swap.
+  void Swap();
+  // A single-buffered surface (as headless runs get) draws straight into what is shown.
+  bool DoubleBuffered() const { return doubleBuffered; }
+  // The window's drawing surface in pixels.
+  void DrawableSize(int& width, int& height) const;
+  // Why the last Create failed, for the log.
+  static const char* LastError();
+
+ private:
+  GLContext(Window& window, void* context, bool doubleBuffered);
+
+  Window& window;
+  void* context;
+  bool doubleBuffered;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "render/renderer.h"
+
+namespace platform {
+class GLContext;
+}
+
+// The OpenGL 1.1 immediate-mode back end. Every call draws at once; nothing is batched.
+// Without a context (no window, or none could be made) every operation does nothing.
+class GLRenderer : public Renderer {
+ public:
+  GLRenderer(platform::Window* window, int width, int height, int bitsPerPixel);
+  ~GLRenderer() override;
+
+  bool IsOpenGL() const override { return true; }
+  void SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) override;
+  void BeginFrame() override;
+  void EndFrame() override;
+  std::unique_ptr<Texture> LoadTexture(const std::string& path) override;
+  void BindTexture(const Texture* texture) override;
+  void DrawSprite(float x1, float y1, float x2, float y2, float tu1, float tv1, float tu2, float tv2,
+                  std::uint8_t alpha, float angle) override;
+  void FillRect(float x1, float y1, float x2, float y2, Colour colour) override;
+  void DrawLine(float x1, float y1, float x2, float y2, Colour start, Colour end) override;
+  // The first line starts at x with its baseline at y + font height / 2.
+  void DrawText(Font* font, int x, int y, Colour colour, const char* format, ...) override
+      __attribute__((format(printf, 6, 7)));
+  // Centred horizontally and vertically in the rectangle.
+  void DrawTextInRect(Font* font, TextRect rect, Colour colour, const char* format, ...) override
+      __attribute__((format(printf, 5, 6)));
+  std::unique_ptr<Font> CreateFont(const std::string& face, int height, int style) override;
+  void SaveScreenshot(const std::string& path) override;
+  void SetTextureFiltering(bool on) override;
+  void SetLineSmoothing(bool on) override;
+
+  bool HasContext() const { return context != nullptr; }
+
+ private:
+  void SetUpView();
+  void DrawGlyphs(const Font* font, int x, int baseline, Colour colour, const char* text);
+  void ApplyFilteringToBound();
+
+  std::unique_ptr<platform::GLContext> context;
+  unsigned boundTexture = 0;
+  bool textureFiltering = true;
+  bool inFrame = false;
+  int pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;  // in GL window pixels, y up
+};

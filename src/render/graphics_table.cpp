@@ -1,0 +1,95 @@
+#include "render/graphics_table.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/application.h"
+#include "platform/files.h"
+
+GraphicsTable::GraphicsTable(Renderer* renderer) : renderer(renderer) {}
+
+GraphicsTable::~GraphicsTable() {
+  // Sprites point into the textures: they go first.
+  sprites.clear();
+  textures.clear();
+}
+
+void GraphicsTable::LoadImageDirectory(const std::string& directory) {
+  for (const std::string& fileName : platform::ListFiles(directory, "*.tga")) {
+    const std::string path = directory + "\\" + fileName;
+    std::unique_ptr<Texture> texture = renderer ? renderer->LoadTexture(path) : nullptr;
+    if (!texture) {
+      App().Log("Couldn't load %s", path.c_str());
+      continue;
+    }
+    texture->name = fileName;
+    App().Log("Loaded %s (%d x %d)", fileName.c_str(), texture->width, texture->height);
+    textures.push_back(std::move(texture));
+  }
+}
+
+bool GraphicsTable::LoadSpriteTable(const std::string& path) {
+  std::ifstream file(platform::NativePath(path), std::ios::binary);
+  if (!file) return false;
+  std::string textureName = "UNDEFINED";
+  std::string line;
+  while (std::getline(file, line)) {
+    // Tables authored on Windows end their lines with a carriage return as well.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    if (!line.empty() && line.front() == '[') {
+      // "[QFitems.tga]": the brackets go, the rest names the texture.
+      textureName = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
+      continue;
+    }
+    AddSpriteLine(line, textureName);
+  }
+  return true;
+}
+
+void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& textureName) {
+  char name[kMaxLineLength + 2];
+  int left = 0, top = 0, right = 0, bottom = 0;
+  // Blank lines and lines without all five fields add nothing and say nothing.
+  if (std::sscanf(line.c_str(), "%255s %d,%d,%d,%d", name, &left, &top, &right, &bottom) != 5) return;
+  const Texture* texture = FindTexture(textureName);
+  if (!texture) {
+    App().Log("Couldn't find %s", textureName.c_str());
+    return;
+  }
+  auto sprite = std::make_unique<SpriteDef>();
+  *sprite = {texture,
+             texture->TexCoordU(left),
+             texture->TexCoordV(top),
+             texture->TexCoordU(right),
+             texture->TexCoordV(bottom),
+             left,
+             top,
+             right,
+             bottom};
+  sprites.push_back({name, std::move(sprite)});
+  App().Log("Loaded \"%s\" from \"%s\"", name, textureName.c_str());
+}
+
+const Texture* GraphicsTable::FindTexture(const std::string& name) const {
+  for (const auto& texture : textures)
+    if (texture->name == name) return texture.get();
+  return nullptr;
+}
+
+const SpriteDef* GraphicsTable::FindSprite(const std::string& name) const {
+  for (const NamedSprite& entry : sprites)
+    if (entry.name == name) return entry.sprite.get();
+  return nullptr;
+}
+
+int GraphicsTable::FindSpriteIndex(const std::string& name) const {
+  for (std::size_t i = 0; i < sprites.size(); ++i)
+    if (sprites[i].name == name) return static_cast<int>(i);
+  return 0;
+}
+
+const SpriteDef* GraphicsTable::SpriteAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(sprites.size())) return nullptr;
+  return sprites[static_cast<std::size_t>(index)].sprite.get();
+}
