@@ -1,0 +1,107 @@
+#pragma once
+// Helpers for the renderer tests: TGA images made in memory, and a real OpenGL renderer on an
+// offscreen window whose screenshots are read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// An 18-byte TGA header followed by the given pixel bytes.
+inline std::string MakeTga(int type, int width, int height, int bits, const std::string& pixels, int descriptor = 0,
+                           int colourMapType = 0, const std::string& id = "") {
+  std::string bytes(18, '\0');
+  bytes[0] = static_cast<char>(id.size());
+  bytes[1] = static_cast<char>(colourMapType);
+  bytes[2] = static_cast<char>(type);
+  bytes[12] = static_cast<char>(width & 0xFF);
+  bytes[13] = static_cast<char>(width >> 8);
+  bytes[14] = static_cast<char>(height & 0xFF);
+  bytes[15] = static_cast<char>(height >> 8);
+  bytes[16] = static_cast<char>(bits);
+  bytes[17] = static_cast<char>(descriptor);
+  return bytes + id + pixels;
+}
+
+// An uncompressed image of one colour (blue, green, red[, alpha] on disk).
+inline std::string SolidTga(int width, int height, int bits = 24) {
+  std::string pixel = bits == 32 ? std::string("\x10\x20\x30\x40", 4) : std::string("\x10\x20\x30", 3);
+  std::string pixels;
+  for (int i = 0; i < width * height; ++i) pixels += pixel;
+  return MakeTga(2, width, height, bits, pixels);
+}
+
+// 4 x 4, 32 bits, quadrants red (top left), green (top right), blue (bottom left), white.
+inline std::string QuadrantTga() {
+  std::string pixels;
+  // Rows are stored bottom first.
+  for (int row = 3; row >= 0; --row)
+    for (int column = 0; column < 4; ++column) {
+      const bool top = row < 2, left = column < 2;
+      if (top && left) pixels += std::string("\x00\x00\xFF\xFF", 4);
+      else if (top) pixels += std::string("\x00\xFF\x00\xFF", 4);
+      else if (left) pixels += std::string("\xFF\x00\x00\xFF", 4);
+      else pixels += std::string("\xFF\xFF\xFF\xFF", 4);
+    }
+  return MakeTga(2, 4, 4, 32, pixels);
+}
+
+// A screenshot's pixels by screen position (origin top-left).
+class Shot {
+ public:
+  explicit Shot(std::string bytes) : bytes(std::move(bytes)) {}
+  bool Valid() const { return bytes.size() == 18u + 800u * 600u * 3u; }
+  Rgb At(int x, int y) const {
+    const std::size_t offset = 18 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
+    auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<unsigned char>(bytes[offset + i])); };
+    return {byte(2), byte(1), byte(0)};
+  }
+  const std::string& Bytes() const { return bytes; }
+
+ private:
+  std::string bytes;
+};
+
+// A GL renderer on a real offscreen window, inside an application in a temporary folder.
+class GLFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(platform::StartPlatform());
+    window = platform::Window::Create({"render test", Fullscreen(), true});
+    ASSERT_NE(window, nullptr);
+    renderer = std::make_unique<GLRenderer>(window.get(), 800, 600, 32);
+    ASSERT_TRUE(renderer->HasContext()) << scoped.LogText();
+    renderer->SetClearColour(0, 0, 0);
+    renderer->BeginFrame();
+  }
+  void TearDown() override {
+    renderer.reset();
+    window.reset();
+    platform::StopPlatform();
+  }
+  virtual bool Fullscreen() const { return false; }
+
+  Shot TakeShot() {
+    const std::string path = scoped.Folder().At("shot.tga");
+    renderer->SaveScreenshot(path);
+    return Shot(scoped.Folder().ReadFile("shot.tga"));
+  }
+
+  ScopedApplication scoped;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<GLRenderer> renderer;
+};
