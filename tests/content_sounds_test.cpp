@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/wave_file.h"
 #include "temp_folder.h"
 
 namespace {
@@ -94,7 +95,11 @@ TEST(ContentSounds, EveryPlayedSoundIsListedAndCleanPcm) {
     ASSERT_TRUE(table.count(name)) << "not in the sound table";
     EXPECT_LE(name.size(), 39u);
     EXPECT_GE(table.at(name), 1);
-    const Wave wave = ParseWav(ReadWholeFile(kData + "Sound/" + name));
+    const std::string bytes = ReadWholeFile(kData + "Sound/" + name);
+    WaveFile gameReader;
+    std::string error;
+    EXPECT_TRUE(gameReader.Read(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error)) << error;
+    const Wave wave = ParseWav(bytes);
     EXPECT_EQ(wave.format, 1);
     EXPECT_EQ(wave.rate, 22050);
     EXPECT_EQ(wave.bits, 16);

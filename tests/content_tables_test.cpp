@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
+#include "bots/bot_profiles.h"
+#include "weapons/weapon_table.h"
+
 namespace {
 
 const std::string kData = std::string(QF_SOURCE_DIR) + "/Data/";
@@ -237,6 +241,28 @@ TEST(ContentTables, BotProfilesUseExistingChatSetsWithLinesForEveryEvent) {
   }
   EXPECT_GE(profiles, 16);
   EXPECT_EQ(chatSetsUsed, setNames) << "every chat set has a speaker";
+}
+
+// The game's own readers: every section gets its kind (the table lists the kinds in code
+// order) and every profile finds its chat set.
+TEST(ContentTables, TheGameReadsEveryWeaponAsItsKindAndEveryProfileWithItsChatSet) {
+  ScopedApplication scoped;
+  WeaponTable weapons;
+  weapons.ParseWeapons(ReadWholeFile(kData + "QFwep.wtb"));
+  ASSERT_EQ(weapons.Definitions().size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(weapons.WeaponDefinitionAt(i)->kind, i + 1) << weapons.WeaponDefinitionAt(i)->name;
+
+  std::vector<std::string> chatSetNames;
+  for (const ChatSet& set : ReadChatSets()) chatSetNames.push_back(set.name);
+  BotProfiles profiles;
+  profiles.ParseBotProfiles(ReadWholeFile(kData + "BotFiles/Bots.cfg"), chatSetNames);
+  ASSERT_GE(profiles.Count(), 16);
+  for (int i = 0; i < profiles.Count(); ++i) {
+    const BotProfile& profile = profiles.ProfileAt(i);
+    EXPECT_FALSE(profile.name.empty());
+    EXPECT_GE(profile.chatSet, 0) << profile.name;
+    EXPECT_GE(profile.nicks.size(), 2u) << profile.name;
+  }
 }
 
 TEST(ContentTables, ResponseTriggersAreLowerCaseWordsThatCanMatch) {
