@@ -58,6 +58,18 @@ TEST(MapBounds, QueriesOnANeverBuiltMapFindNothing) {
   EXPECT_TRUE(map.isPointInPlatform(0, 0));  // the plain list scan needs no tree
 }
 
+TEST(MapEditing, RemovingAPlatformRebuildsTheTreeAtOnce) {
+  GameMap map;
+  const Platform* a = map.addPlatform(0, 0, 100, 40);
+  const Platform* b = map.addPlatform(200, 0, 300, 40);
+  map.rebuildBounds();
+  EXPECT_TRUE(map.removePlatform(a));
+  EXPECT_FALSE(map.removePlatform(a));
+  EXPECT_EQ(map.bounds.x1, -50.0f);
+  EXPECT_EQ(map.quadtree.root()->platforms, std::vector<const Platform*>{b});
+  EXPECT_EQ(map.findPlatformHit(-10, 20, 50, 20, 0).side, kSideNone);
+}
+
 TEST(PlatformContainsPoint, BordersCountAsInside) {
   const Platform p = MakePlatform(10, 20, 30, 40);
   EXPECT_TRUE(p.containsPoint(10, 20));

@@ -56,6 +56,18 @@ TEST_F(SoldierMovementTest, AtRestItLandsEveryFrame) {
   EXPECT_EQ(soldier.lowerAnim.anim, kAnimStanding);
 }
 
+TEST_F(SoldierMovementTest, ARemovedPlatformIsForgotten) {
+  StandAt(100);
+  soldier.Jump();
+  soldier.touchingWall = true;
+  soldier.wallPlatform = wall;
+  soldier.ForgetPlatform(floor);
+  soldier.ForgetPlatform(wall);
+  EXPECT_EQ(soldier.standingOn, nullptr);
+  EXPECT_EQ(soldier.jumpedFrom, nullptr);
+  EXPECT_EQ(soldier.wallPlatform, nullptr);
+}
+
 TEST_F(SoldierMovementTest, JumpingAndHoldingJumpJumpsAgainOnEveryLanding) {
   StandAt(100);
   soldier.ToggleCrouch();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "render/renderer.h"
+#include "render/camera.h"
 
 template <class Kind>
 void SkeletonPose<Kind>::translate(float dx, float dy) {
@@ -26,12 +26,11 @@ void SkeletonPose<Kind>::interpolate(const SkeletonPose& a, const SkeletonPose& 
 }
 
 template <class Kind>
-void SkeletonPose<Kind>::draw(Renderer& renderer, WorldPoint camera, Colour colour) const {
+void SkeletonPose<Kind>::draw(Camera& camera, Colour colour) const {
   for (const auto& bone : Kind::kBones) {
     const WorldPoint& a = vertices_[bone[0]];
     const WorldPoint& b = vertices_[bone[1]];
-    renderer.DrawLine(a.x - camera.x, a.y - camera.y, b.x - camera.x, b.y - camera.y, colour,
-                      colour);
+    camera.DrawLine(a.x, a.y, b.x, b.y, colour, colour);
   }
 }
 

@@ -6,7 +6,7 @@
 #include "map/byte_io.h"
 #include "map/geometry.h"
 
-class Renderer;
+class Camera;
 struct Colour;
 
 // Lower body: neck, hip, two knees, two feet. Key frames face left.
@@ -42,8 +42,8 @@ class SkeletonPose {
   // Mirrors about the skeleton's own origin.
   void mirror();
   void interpolate(const SkeletonPose& a, const SkeletonPose& b, float t);
-  // One line per bone, the camera's world position at the view's top-left.
-  void draw(Renderer& renderer, WorldPoint camera, Colour colour) const;
+  // One line per bone, in world coordinates, the same colour at both ends.
+  void draw(Camera& camera, Colour colour) const;
 
   void writeVertices(ByteWriter& out) const;
   // False, with the pose unchanged, when fewer than kFileBytes remain.

@@ -6,6 +6,16 @@ Platform* GameMap::addPlatform(float x1, float y1, float x2, float y2) {
   return &platform;
 }
 
+bool GameMap::removePlatform(const Platform* platform) {
+  for (auto it = platforms.begin(); it != platforms.end(); ++it) {
+    if (&*it != platform) continue;
+    platforms.erase(it);
+    rebuildBounds();
+    return true;
+  }
+  return false;
+}
+
 void GameMap::rebuildBounds() {
   bounds = {0.0f, 0.0f, 0.0f, 0.0f};
   bool first = true;

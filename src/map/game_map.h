@@ -12,6 +12,7 @@
 #include "map/quadtree.h"
 #include "map/spawn_point.h"
 
+class Camera;
 class Renderer;
 
 // Outcome of reading or writing a map file; message says what went wrong.
@@ -47,6 +48,9 @@ class GameMap {
 
   // Appended with bounce (0, 0); the caller calls rebuildBounds after its changes.
   Platform* addPlatform(float x1, float y1, float x2, float y2);
+  // Removes the platform and rebuilds at once, so the quadtree never keeps a dangling
+  // pointer; objects holding the platform must forget it too (Soldier::ForgetPlatform).
+  bool removePlatform(const Platform* platform);
   // Recomputes the bounds from the platforms and rebuilds the quadtree.
   void rebuildBounds();
 
@@ -58,9 +62,10 @@ class GameMap {
   PushOutResult pushBoxOut(WorldRect& box);
 
   // All borders first, then all bodies, so touching platforms merge into one white shape.
-  void draw(Renderer& renderer, WorldPoint camera) const;
-  // The debug overlay: marked nodes (every node while the editor is open).
-  void drawQuadtree(Renderer& renderer, WorldPoint camera, bool editorOpen);
+  void draw(Camera& camera) const;
+  // The debug overlay: marked nodes (every node while the editor is open); the renderer's
+  // line width and smoothing are set around each outline.
+  void drawQuadtree(Camera& camera, Renderer& renderer, bool editorOpen);
 };
 
 // Reads only the leading name field of a .qfm, for the map list.

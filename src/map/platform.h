@@ -4,7 +4,7 @@
 
 #include "map/geometry.h"
 
-class Renderer;
+class Camera;
 struct Platform;
 
 // Faces of a platform's rectangle.
@@ -60,6 +60,6 @@ struct Platform {
 
   // Camera position is the world point shown at the top-left of the 800 x 600 view.
   bool isVisible(WorldPoint camera) const;
-  void drawBorder(Renderer& renderer, WorldPoint camera) const;
-  void drawBody(Renderer& renderer, WorldPoint camera) const;
+  void drawBorder(Camera& camera) const;
+  void drawBody(Camera& camera) const;
 };

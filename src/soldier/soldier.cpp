@@ -113,6 +113,12 @@ std::string Soldier::GetName(const std::string& playerName) const {
   return slot == 0 ? playerName : name;
 }
 
+void Soldier::ForgetPlatform(const Platform* platform) {
+  if (standingOn == platform) standingOn = nullptr;
+  if (wallPlatform == platform) wallPlatform = nullptr;
+  if (jumpedFrom == platform) jumpedFrom = nullptr;
+}
+
 WorldPoint Soldier::BehindBack(WorldPoint base) const {
   return {base.x + (facing == kRight ? -4.0f : 4.0f), base.y + 2.0f};
 }

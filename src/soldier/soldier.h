@@ -63,6 +63,8 @@ class Soldier {
   void Give(const std::string& item);
   // Slot 0 carries the player's own name.
   std::string GetName(const std::string& playerName) const;
+  // Drops every reference to a platform that is about to be removed from the map.
+  void ForgetPlatform(const Platform* platform);
   // Health as a whole percentage of the maximum.
   int HealthPercent() const { return static_cast<int>(maxHealth / 100.0f * health); }
 
