@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/window.h"
+#include "render/d3d_renderer.h"
 #include "render/gl_renderer.h"
 #include "render/graphics_table.h"
 #include "render/renderer.h"
@@ -63,9 +64,10 @@ Application::~Application() {
 }
 
 void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
-  // The software back end is not written yet: both kinds draw with OpenGL for now.
-  (void)kind;
-  renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+  if (kind == RunOptions::kDirect3D)
+    renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+  else
+    renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
   renderer->SetClearColour(255, 255, 255);
 
   graphics = std::make_unique<GraphicsTable>(renderer.get());
