@@ -52,6 +52,7 @@ TEST(FontFace, CellHeightIsTheRequestedHeightAndOnlyPrintableCodesHaveGlyphs) {
   EXPECT_EQ(width, face.GlyphOf('W')->advance + face.GlyphOf('i')->advance);
   face.MeasureText("", width, height);
   EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
 }
 
 TEST(FontFace, UnknownFacesFallBackAndBadHeightsGiveNoGlyphs) {

@@ -129,7 +129,8 @@ const Glyph* FontFace::GlyphOf(int code) const {
 
 void FontFace::MeasureText(const char* text, int& width, int& height) const {
   width = 0;
-  height = ascent + descent;
+  // Like the system's text extent, an empty text has no height either.
+  height = text && *text ? ascent + descent : 0;
   if (!text) return;
   for (const char* c = text; *c; ++c)
     if (const Glyph* glyph = GlyphOf(static_cast<unsigned char>(*c))) width += glyph->advance;

@@ -37,7 +37,8 @@ class FontFace {
   // The font file the name resolved to; empty when none.
   const std::string& FilePath() const { return filePath; }
 
-  // Size of the text as it will be drawn on one line; characters without a glyph take no room.
+  // Size of the text as it will be drawn on one line; characters without a glyph take no room,
+  // and an empty text measures 0 x 0.
   void MeasureText(const char* text, int& width, int& height) const;
 
  private:
