@@ -82,9 +82,9 @@ int LargestStep(const std::vector<std::int16_t>& s) {
 TEST(ContentSounds, EveryPlayedSoundIsListedAndCleanPcm) {
   const std::map<std::string, int> table = ReadSoundTable();
   const std::vector<std::string> looping = {"Flamer.wav", "Jetpack.wav", "MenuMusic.wav", "GameMusic01.wav"};
-  std::vector<std::string> names = {"menu1.wav",   "menu3.wav", "die4.wav",   "Gib1.wav",      "HitMan.wav",
-                                    "Explode.wav", "GrenFire.wav", "PlatRld.wav", "pickup.wav", "PwrHealth.wav",
-                                    "Pop.wav",     "GameMusicEnd.wav"};
+  std::vector<std::string> names = {"menu1.wav",  "menu3.wav",     "die4.wav",     "Gib1.wav",
+                                    "HitMan.wav", "Explode.wav",   "GrenFire.wav", "PlatRld.wav",
+                                    "pickup.wav", "PwrHealth.wav", "Pop.wav",      "GameMusicEnd.wav"};
   names.insert(names.end(), looping.begin(), looping.end());
   const std::vector<std::string> fireSounds = WeaponFireSounds();
   EXPECT_GE(fireSounds.size(), 4u);

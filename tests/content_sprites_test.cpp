@@ -81,10 +81,11 @@ TEST(ContentSprites, EveryLookedUpNameIsAVisibleRectangleOfALoadableImage) {
   ReadSpriteTable(kData + "QFgfx.gtb", sprites);
   ReadSpriteTable(kData + "QFents.etb", sprites);
 
-  std::vector<std::string> names = {"Cursor", "Head", "helmet", "jetpack", "Flame01", "smoke1", "gsmoke1",
-                                    "explosion1", "flash01", "spark", "bloods0", "bloods1", "bloods2", "respawn",
-                                    "VertSel", "pwr_ammo", "pwr_health", "pwr_armour", "pwr_jetpack", "c4charge",
-                                    "grenade", "rocket", "mgshell", "sgshell", "laserspot", "af0", "af1", "af2", "af3"};
+  std::vector<std::string> names = {"Cursor",      "Head",       "helmet",  "jetpack",  "Flame01",    "smoke1",
+                                    "gsmoke1",     "explosion1", "flash01", "spark",    "bloods0",    "bloods1",
+                                    "bloods2",     "respawn",    "VertSel", "pwr_ammo", "pwr_health", "pwr_armour",
+                                    "pwr_jetpack", "c4charge",   "grenade", "rocket",   "mgshell",    "sgshell",
+                                    "laserspot",   "af0",        "af1",     "af2",      "af3"};
   const std::vector<std::string> weapons = WeaponSprites();
   ASSERT_EQ(weapons.size(), 10u);
   names.insert(names.end(), weapons.begin(), weapons.end());
@@ -98,8 +99,8 @@ TEST(ContentSprites, EveryLookedUpNameIsAVisibleRectangleOfALoadableImage) {
     if (!images.count(r.image)) images[r.image] = LoadTga(kData + r.image);
     const Image& image = images[r.image];
     ASSERT_GT(image.width, 0) << r.image;
-    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= image.width && r.bottom <= image.height &&
-                r.left < r.right && r.top < r.bottom);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= image.width && r.bottom <= image.height && r.left < r.right &&
+                r.top < r.bottom);
     int visible = 0;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) visible += image.AlphaAt(x, y) > 0;

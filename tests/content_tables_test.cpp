@@ -69,7 +69,8 @@ std::vector<WeaponSection> ReadWeapons() {
     }
     const std::size_t equals = line.find('=');
     const std::string key = line.substr(0, equals);
-    const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1, line.find('=', equals + 1) - equals - 1);
+    const std::string value =
+        equals == std::string::npos ? "" : line.substr(equals + 1, line.find('=', equals + 1) - equals - 1);
     sections.back().keys[key] = value;
   }
   return sections;
@@ -124,10 +125,11 @@ TEST(ContentTables, TenWeaponKindsWithEveryKeyTheirKindReads) {
 }
 
 TEST(ContentTables, BindingsNameKnownActionsAndKeysOnly) {
-  const std::set<std::string> actions = {"AimUp", "AimDown", "MoveLeft", "MoveRight", "Jump", "FirePrimary",
-                                         "FireSecondary", "NextWeapon", "PrevWeapon", "Jet", "DropJetpack"};
-  std::set<std::string> keys = {"UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Enter", "Return",
-                                "LeftShift", "RightShift", "RightAlt", "LeftAlt"};
+  const std::set<std::string> actions = {"AimUp",      "AimDown",     "MoveLeft",      "MoveRight",
+                                         "Jump",       "FirePrimary", "FireSecondary", "NextWeapon",
+                                         "PrevWeapon", "Jet",         "DropJetpack"};
+  std::set<std::string> keys = {"UpArrow", "DownArrow", "LeftArrow",  "RightArrow", "Space",  "Enter",
+                                "Return",  "LeftShift", "RightShift", "RightAlt",   "LeftAlt"};
   for (char c = 'A'; c <= 'Z'; ++c) keys.insert(std::string(1, c));
   for (int n = 0; n <= 9; ++n) keys.insert("Numpad" + std::to_string(n));
 
@@ -164,8 +166,10 @@ std::vector<ChatSet> ReadChatSets() {
     const std::string line = WithoutLeadingBlanks(raw);
     if (line.empty() || line[0] == ';' || line == "{") continue;
     if (!section.empty()) {
-      if (line == "}") section.clear();
-      else sets.back().lines[section].push_back(line);
+      if (line == "}")
+        section.clear();
+      else
+        sets.back().lines[section].push_back(line);
       continue;
     }
     if (line == "}") {
@@ -250,7 +254,8 @@ TEST(ContentTables, TheGameReadsEveryWeaponAsItsKindAndEveryProfileWithItsChatSe
   WeaponTable weapons;
   weapons.ParseWeapons(ReadWholeFile(kData + "QFwep.wtb"));
   ASSERT_EQ(weapons.Definitions().size(), 10u);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(weapons.WeaponDefinitionAt(i)->kind, i + 1) << weapons.WeaponDefinitionAt(i)->name;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(weapons.WeaponDefinitionAt(i)->kind, i + 1) << weapons.WeaponDefinitionAt(i)->name;
 
   std::vector<std::string> chatSetNames;
   for (const ChatSet& set : ReadChatSets()) chatSetNames.push_back(set.name);

@@ -42,8 +42,7 @@ Canvas Atlas::Image() const {
   Canvas image(width_, height_);
   for (const Entry& entry : entries_)
     for (int y = 0; y < entry.canvas.Height(); ++y)
-      for (int x = 0; x < entry.canvas.Width(); ++x)
-        image.Set(entry.left + x, entry.top + y, entry.canvas.At(x, y));
+      for (int x = 0; x < entry.canvas.Width(); ++x) image.Set(entry.left + x, entry.top + y, entry.canvas.At(x, y));
   return image;
 }
 

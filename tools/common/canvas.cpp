@@ -139,9 +139,7 @@ Pixels ToPixels(const Canvas& canvas) {
   out.width = w;
   out.height = h;
   out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  const auto byte = [](double v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-  };
+  const auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
   for (std::size_t i = 0; i < colours.size(); ++i) {
     out.rgba[i * 4 + 0] = byte(colours[i].r);
     out.rgba[i * 4 + 1] = byte(colours[i].g);

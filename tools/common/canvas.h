@@ -13,9 +13,7 @@ struct Colour {
   double r = 0, g = 0, b = 0, a = 1;
 };
 
-constexpr Colour Rgb(int r, int g, int b, double a = 1.0) {
-  return {r / 255.0, g / 255.0, b / 255.0, a};
-}
+constexpr Colour Rgb(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
 // A region of the plane; pixel (i, j) covers [i, i+1) x [j, j+1).
 using Shape = std::function<bool(double x, double y)>;

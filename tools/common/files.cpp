@@ -20,8 +20,7 @@ bool WriteGameFile(const std::string& gameFolder, const std::string& relativePat
   return static_cast<bool>(out);
 }
 
-bool WriteGameText(const std::string& gameFolder, const std::string& relativePath,
-                   const std::string& text) {
+bool WriteGameText(const std::string& gameFolder, const std::string& relativePath, const std::string& text) {
   return WriteGameFile(gameFolder, relativePath, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 

@@ -9,8 +9,7 @@ namespace content {
 // Writes bytes to <gameFolder>/<relativePath>, creating folders as needed; false on failure.
 bool WriteGameFile(const std::string& gameFolder, const std::string& relativePath,
                    const std::vector<std::uint8_t>& bytes);
-bool WriteGameText(const std::string& gameFolder, const std::string& relativePath,
-                   const std::string& text);
+bool WriteGameText(const std::string& gameFolder, const std::string& relativePath, const std::string& text);
 
 // The one command-line shape every generator shares: a single game folder argument.
 // Returns the folder, or an empty string after printing the usage line.

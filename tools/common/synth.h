@@ -18,7 +18,7 @@ class Random {
  public:
   explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
   std::uint32_t Next();
-  double Uniform();                 // [0, 1)
+  double Uniform();                  // [0, 1)
   double Range(double a, double b);  // [a, b)
   double Signed() { return Range(-1.0, 1.0); }
   int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }

@@ -32,8 +32,8 @@ Signal MakeShot(const GunShot& g) {
     const double noise = rng.Signed();
     const double crack = crackFilter.HighPass(noise, 1800) * Decay(t, 0.0005, g.crackDecay) * g.crackLevel;
     const double cutoff = g.bodyCutoff * std::exp(-t / (g.bodyDecay * 1.5)) + 120;
-    const double body = bodyFilter2.LowPass(bodyFilter.LowPass(noise, cutoff), cutoff) *
-                        Decay(t, 0.001, g.bodyDecay) * g.bodyLevel;
+    const double body =
+        bodyFilter2.LowPass(bodyFilter.LowPass(noise, cutoff), cutoff) * Decay(t, 0.001, g.bodyDecay) * g.bodyLevel;
     const double pitch = g.thumpTo + (g.thumpFrom - g.thumpTo) * std::exp(-t / 0.03);
     phase += pitch / kSampleRate;
     const double thump = Sine(phase) * Decay(t, 0.001, g.thumpDecay) * g.thumpLevel;
@@ -210,8 +210,7 @@ Signal Pop() {
 }
 
 // A tone with a few harmonics and its own decay, added at a given time.
-void AddTone(Signal& out, double at, double frequency, double duration, double decay, double level,
-             double brightness) {
+void AddTone(Signal& out, double at, double frequency, double duration, double decay, double level, double brightness) {
   const long start = SampleCount(at);
   for (int i = 0; i < SampleCount(duration) && start + i < static_cast<long>(out.size()); ++i) {
     const double t = Seconds(i);

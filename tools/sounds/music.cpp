@@ -19,14 +19,14 @@ struct Section {
   int melodyOctave;  // added to the melody's base register, in semitones
   int drumStyle;     // 0 sparse, 1 driving, 2 half-time
   std::uint64_t motifSeed;
-  bool answer;       // second half of the section answers the motif instead of repeating it
+  bool answer;  // second half of the section answers the motif instead of repeating it
 };
 
 struct Piece {
   double bpm;
-  int key;        // MIDI note of the tonic in the bass register
+  int key;  // MIDI note of the tonic in the bass register
   bool loop;
-  double endTail; // seconds of ring-out after the last bar (non-looping pieces)
+  double endTail;  // seconds of ring-out after the last bar (non-looping pieces)
   std::vector<Section> sections;
   double leadBrightness;
   double padLevel;
@@ -66,9 +66,7 @@ class Composer {
   double BeatSeconds() const { return barSeconds_ / 4.0; }
   double At(int bar, double beat) const { return bar * barSeconds_ + beat * BeatSeconds(); }
 
-  void Place(const Signal& note, double when, double gain) {
-    Mix(mix_, note, SampleCount(when), gain, piece_.loop);
-  }
+  void Place(const Signal& note, double when, double gain) { Mix(mix_, note, SampleCount(when), gain, piece_.loop); }
 
   // Nearest scale note to a MIDI pitch; chord tones win on strong beats.
   int Snap(int pitch, const std::array<int, 3>& chord, bool strong) const {
@@ -260,7 +258,8 @@ class Composer {
       const double t = static_cast<double>(i) / kSampleRate;
       phase += 185.0 / kSampleRate;
       const double fade = i + 100 < out.size() ? 1.0 : (out.size() - i) / 100.0;
-      out[i] = (band.Process(noise_.Signed()) * 1.6 * Decay(t, 0.001, 0.05) + Sine(phase) * Decay(t, 0.001, 0.03)) * fade;
+      out[i] =
+          (band.Process(noise_.Signed()) * 1.6 * Decay(t, 0.001, 0.05) + Sine(phase) * Decay(t, 0.001, 0.03)) * fade;
     }
     return out;
   }
@@ -293,24 +292,31 @@ class Composer {
 };
 
 // Chords in A minor terms: i, III, iv, v, V, VI, VII.
-constexpr std::array<int, 3> i_ = {0, 3, 7}, III = {3, 7, 10}, iv = {5, 8, 12}, v_ = {7, 10, 14},
-                             V = {7, 11, 14}, VI = {8, 12, 15}, VII = {10, 14, 17};
+constexpr std::array<int, 3> i_ = {0, 3, 7}, III = {3, 7, 10}, iv = {5, 8, 12}, v_ = {7, 10, 14}, V = {7, 11, 14},
+                             VI = {8, 12, 15}, VII = {10, 14, 17};
 
 Piece GamePiece() {
   // 24 bars at 132 beats a minute: about 43.6 seconds.
-  return {132, 45, true, 0.0,
+  return {132,
+          45,
+          true,
+          0.0,
           {{{i_, VI, III, VII, i_, VI, iv, V}, 0, 1, 101, false},
            {{iv, v_, VI, VII, iv, VI, V, V}, 5, 2, 102, true},
            {{i_, VI, III, VII, i_, iv, V, i_}, 0, 1, 101, true}},
-          0.6, 1.0};
+          0.6,
+          1.0};
 }
 
 Piece MenuPiece() {
   // 16 bars at 92 beats a minute: about 41.7 seconds.
-  return {92, 50, true, 0.0,
-          {{{i_, iv, VII, III, VI, iv, V, V}, 0, 0, 201, false},
-           {{VI, VII, i_, i_, iv, VI, V, i_}, 3, 2, 202, true}},
-          0.2, 1.6};
+  return {92,
+          50,
+          true,
+          0.0,
+          {{{i_, iv, VII, III, VI, iv, V, V}, 0, 0, 201, false}, {{VI, VII, i_, i_, iv, VI, V, i_}, 3, 2, 202, true}},
+          0.2,
+          1.6};
 }
 
 Piece EndPiece() {

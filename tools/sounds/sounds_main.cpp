@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
   for (const content::SoundRecipe& recipe : recipes) {
     const content::Signal signal = recipe.make();
     ok = content::WriteGameFile(folder, "Data/Sound/" + recipe.fileName,
-                                content::EncodeWav(content::ToPcm(signal), 1)) && ok;
+                                content::EncodeWav(content::ToPcm(signal), 1)) &&
+         ok;
     table += recipe.fileName + " " + std::to_string(recipe.copies) + "\n";
   }
   ok = content::WriteGameText(folder, "Data/QFsnd.stb", table) && ok;

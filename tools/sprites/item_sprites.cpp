@@ -32,9 +32,10 @@ Canvas Jetpack(int width, int height) {
   const double s = width / 12.0;
   const Shape tanks = Union({Capsule(3.5 * s, 3 * s, 3.5 * s, height - 4 * s, 2.6 * s),
                              Capsule(8.5 * s, 3 * s, 8.5 * s, height - 4 * s, 2.6 * s)});
-  canvas.FillOutlined(Polygon({{4 * s, height - 3.5 * s}, {8 * s, height - 3.5 * s},
-                               {9 * s, height - 0.3 * s}, {3 * s, height - 0.3 * s}}),
-                      kSteel, kInk, 0.6 * s);
+  canvas.FillOutlined(
+      Polygon(
+          {{4 * s, height - 3.5 * s}, {8 * s, height - 3.5 * s}, {9 * s, height - 0.3 * s}, {3 * s, height - 0.3 * s}}),
+      kSteel, kInk, 0.6 * s);
   canvas.FillOutlined(tanks, Rgb(150, 156, 166), kInk, 0.8 * s);
   canvas.Fill(Box(1 * s, height * 0.45, 11 * s, height * 0.45 + 1.6 * s), Rgb(200, 60, 30));
   canvas.Fill(Capsule(2.8 * s, 3.5 * s, 2.8 * s, height * 0.4, 0.6 * s), Rgb(215, 220, 228));
@@ -67,8 +68,8 @@ Canvas HealthPack() {
 // Drawn at 1.25 scale: a plated vest with shoulder straps.
 Canvas ArmourVest() {
   Canvas canvas(16, 16);
-  const Shape vest = Polygon({{3, 1}, {6, 1}, {6.5, 4}, {9.5, 4}, {10, 1}, {13, 1}, {14.8, 5},
-                              {14, 15}, {2, 15}, {1.2, 5}});
+  const Shape vest =
+      Polygon({{3, 1}, {6, 1}, {6.5, 4}, {9.5, 4}, {10, 1}, {13, 1}, {14.8, 5}, {14, 15}, {2, 15}, {1.2, 5}});
   canvas.FillOutlined(vest, Rgb(52, 84, 140), kInk, 0.9);
   canvas.Fill(Box(4, 7, 12, 8.2), Rgb(30, 52, 96));
   canvas.Fill(Box(4, 10.5, 12, 11.7), Rgb(30, 52, 96));
@@ -127,8 +128,8 @@ Canvas Grenade() {
 Canvas Rocket() {
   Canvas canvas(16, 6);
   canvas.FillOutlined(Polygon({{11, 3}, {15.5, 0.3}, {15.5, 5.7}}), kSteel, kInk, 0.5);
-  canvas.FillOutlined(Union({Box(4, 1.6, 14, 4.4), Polygon({{0.5, 3}, {4.2, 1.6}, {4.2, 4.4}})}),
-                      Rgb(170, 176, 186), kInk, 0.6);
+  canvas.FillOutlined(Union({Box(4, 1.6, 14, 4.4), Polygon({{0.5, 3}, {4.2, 1.6}, {4.2, 4.4}})}), Rgb(170, 176, 186),
+                      kInk, 0.6);
   canvas.Fill(Polygon({{0.5, 3}, {4.2, 1.6}, {4.2, 4.4}}), Rgb(210, 30, 20));
   return canvas;
 }

@@ -21,7 +21,7 @@ inline constexpr Colour kOlive = Rgb(88, 100, 56);
 double ValueNoise(double x, double y, int seed);
 
 std::vector<NamedSprite> EffectSprites();
-std::vector<NamedSprite> ItemSprites();  // pick-ups, projectiles, shells
+std::vector<NamedSprite> ItemSprites();     // pick-ups, projectiles, shells
 std::vector<NamedSprite> SoldierSprites();  // head, helmet, jetpack; the editors' marks
 std::vector<NamedSprite> WeaponSprites();
 

@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
 
   bool ok = WriteAtlas(folder, effects) && WriteAtlas(folder, items) && WriteAtlas(folder, weapons);
   ok = ok && content::WriteGameText(folder, "Data/QFgfx.gtb", effects.TableSection());
-  ok = ok && content::WriteGameText(folder, "Data/QFents.etb",
-                                    items.TableSection() + weapons.TableSection());
+  ok = ok && content::WriteGameText(folder, "Data/QFents.etb", items.TableSection() + weapons.TableSection());
   return ok ? 0 : 1;
 }

@@ -24,22 +24,30 @@ struct WeaponRole {
 
 std::vector<WeaponRole> Roles() {
   return {
-      {"Platinum", "Platinum Pistol", "Starting sidearm: accurate, reloads a clip of 8 with the secondary fire.",
+      {"Platinum",
+       "Platinum Pistol",
+       "Starting sidearm: accurate, reloads a clip of 8 with the secondary fire.",
        {{"Ammo", "8"}, {"ROF", "16"}, {"Power", "20,6"}, {"Accuracy", "2"}}},
-      {"GL", "Grenade Launcher", "Lobbed grenades that bounce around corners.",
-       {{"Ammo", "10"}, {"ROF", "55"}}},
-      {"M4", "M4 Carbine", "Fast, steady automatic fire for the middle distance.",
+      {"GL", "Grenade Launcher", "Lobbed grenades that bounce around corners.", {{"Ammo", "10"}, {"ROF", "55"}}},
+      {"M4",
+       "M4 Carbine",
+       "Fast, steady automatic fire for the middle distance.",
        {{"Ammo", "100"}, {"ROF", "7"}, {"Power", "9,3"}, {"Accuracy", "2.5"}, {"Cannon", "False"}}},
-      {"SR", "Sniper Rifle", "Slow, precise and hard-hitting; the secondary fire steadies the aim.",
+      {"SR",
+       "Sniper Rifle",
+       "Slow, precise and hard-hitting; the secondary fire steadies the aim.",
        {{"Ammo", "10"}, {"ROF", "100"}, {"Power", "75,25"}, {"Accuracy", "0.3"}}},
       {"RL", "Rocket Launcher", "Straight-flying rockets with a wide blast.", {{"Ammo", "6"}, {"ROF", "80"}}},
-      {"SG", "Shotgun", "Ten pellets that lose their bite after a few metres.",
+      {"SG",
+       "Shotgun",
+       "Ten pellets that lose their bite after a few metres.",
        {{"Ammo", "14"}, {"ROF", "65"}, {"Power", "7,2"}, {"Spread", "9"}, {"NumPellets", "10"}}},
-      {"Flamer", "Flamethrower", "Short-range fire that clings to whoever it touches.",
+      {"Flamer",
+       "Flamethrower",
+       "Short-range fire that clings to whoever it touches.",
        {{"Ammo", "200"}, {"ROF", "3"}, {"Power", "1.5"}, {"Accuracy", "7"}}},
       {"Blaster", "Blaster", "A bright beam that hurts nobody.", {{"Ammo", "100"}, {"Accuracy", "4"}}},
-      {"C4", "C4 Charges", "Sticky charges, set off together with the secondary fire.",
-       {{"Ammo", "4"}, {"ROF", "40"}}},
+      {"C4", "C4 Charges", "Sticky charges, set off together with the secondary fire.", {{"Ammo", "4"}, {"ROF", "40"}}},
       {"Sapper", "Sapper", "A draining beam: halves health, but never finishes a target.", {{"Ammo", "90"}}},
   };
 }
@@ -52,15 +60,19 @@ std::string WeaponTableText() {
     const WeaponArt* art = nullptr;
     for (const WeaponArt& candidate : kWeaponArt)
       if (std::string(candidate.section) == role.section) art = &candidate;
-    text += "\n; " + std::string(role.comment) + "\n";
-    text += "[" + std::string(role.section) + "]\n";
-    text += "Template=" + std::string(role.section) + "\n";
-    text += "Name=" + std::string(role.displayName) + "\n";
-    text += "Sprite=" + std::string(art->sprite) + "\n";
-    text += "Hand=" + std::to_string(HandX(*art)) + "," + std::to_string(HandY(*art)) + "\n";
-    text += "Fire=" + std::to_string(FireX(*art)) + "," + std::to_string(FireY(*art)) + "\n";
-    for (const auto& [key, value] : role.keys) text += std::string(key) + "=" + value + "\n";
-    if (art->fireSound[0] != '\0') text += "FireSound=" + std::string(art->fireSound) + "\n";
+    if (art == nullptr) continue;
+    const auto key = [&text](const std::string& name, const std::string& value) {
+      text.append(name).append("=").append(value).append("\n");
+    };
+    text.append("\n; ").append(role.comment).append("\n");
+    text.append("[").append(role.section).append("]\n");
+    key("Template", role.section);
+    key("Name", role.displayName);
+    key("Sprite", art->sprite);
+    key("Hand", std::to_string(HandX(*art)) + "," + std::to_string(HandY(*art)));
+    key("Fire", std::to_string(FireX(*art)) + "," + std::to_string(FireY(*art)));
+    for (const auto& [name, value] : role.keys) key(name, value);
+    if (art->fireSound[0] != '\0') key("FireSound", art->fireSound);
     text += "[End]\n";
   }
   return text;
