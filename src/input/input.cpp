@@ -130,6 +130,7 @@ void InputSystem::AttachCommandCodes() {
 void InputSystem::Update(Console* console, KeyEventTarget& target) {
   if (!keyboard) return;
   keyboard->Poll();
+  const std::array<std::uint8_t, 256> previousState = keyState;
   keyState = keyboard->State();
   if (!keyboard->TakeEvents(events)) {
     // The device was lost (the window lost the focus): take it back and skip this frame's events.
@@ -137,12 +138,15 @@ void InputSystem::Update(Console* console, KeyEventTarget& target) {
     keyState = keyboard->State();
     return;
   }
+  // Shift is judged as of each typed key, so a capital typed within one frame stays a capital.
+  stateAtEvent = previousState;
   for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
 }
 
 void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
   if (event.scanCode < 0 || event.scanCode > 255) return;
   const int k = keyOfScanCode[event.scanCode];
+  if (k == key::kLeftShift || k == key::kRightShift) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
   if (!event.pressed) {
     target.HandleKeyUp(k);
     return;
@@ -150,7 +154,9 @@ void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console
   if (k == key::kGrave) {
     if (console) console->Toggle();
   } else if (console && console->IsOpen() && IsConsoleTypingKey(k)) {
-    console->HandleKey(k, IsKeyDown(key::kLeftShift) || IsKeyDown(key::kRightShift));
+    const bool shift = ((stateAtEvent[scanCodeOfKey[key::kLeftShift]] | stateAtEvent[scanCodeOfKey[key::kRightShift]]) &
+                        platform::KeyboardDevice::kKeyDownBit) != 0;
+    console->HandleKey(k, shift);
   } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands()) {
     target.HandleCommand(commandOnPress[event.scanCode]);
   } else {

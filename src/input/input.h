@@ -151,6 +151,7 @@ class InputSystem {
   platform::Window* window;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   std::array<std::uint8_t, 256> keyState{};
+  std::array<std::uint8_t, 256> stateAtEvent{};  // the Shift keys as of the event being dispatched
   std::array<int, 256> commandOnPress{};
   std::array<int, key::kCount + 1> scanCodeOfKey{};
   std::array<int, 256> keyOfScanCode{};

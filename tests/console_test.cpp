@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "console/commands.h"
+#include "console/console.h"
+#include "input/input.h"
+#include "render/renderer.h"
+#include "sound/sound.h"
+
+namespace {
+
+// Keeps what the console asks to draw; the console only fills its panel and writes text.
+class RecordingRenderer : public Renderer {
+ public:
+  struct Text {
+    int x, y;
+    std::string text;
+  };
+  struct Fill {
+    float x1, y1, x2, y2;
+    Colour colour;
+  };
+  std::vector<Text> texts;
+  std::vector<Fill> fills;
+  std::vector<Colour> textColours;
+
+  RecordingRenderer() : Renderer(nullptr, 800, 600, 32) {}
+  void BeginFrame() override {}
+  void EndFrame() override {}
+  std::unique_ptr<Texture> LoadTexture(const std::string&) override { return nullptr; }
+  void BindTexture(const Texture*) override {}
+  void DrawSprite(float, float, float, float, float, float, float, float, std::uint8_t, float) override {}
+  void FillRect(float x1, float y1, float x2, float y2, Colour colour) override { fills.push_back({x1, y1, x2, y2, colour}); }
+  void DrawLine(float, float, float, float, Colour, Colour) override {}
+  void DrawText(Font*, int x, int y, Colour colour, const char* format, ...) override {
+    char line[1024];
+    std::va_list values;
+    va_start(values, format);
+    std::vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    texts.push_back({x, y, line});
+    textColours.push_back(colour);
+  }
+  void DrawTextInRect(Font*, TextRect, Colour, const char*, ...) override {}
+  std::unique_ptr<Font> CreateFont(const std::string&, int, int) override { return std::make_unique<Font>(); }
+  void SaveScreenshot(const std::string&) override {}
+  void SetTextureFiltering(bool) override {}
+  void SetLineSmoothing(bool) override {}
+};
+
+void Type(Console& console, const std::vector<int>& keys, bool shift = false) {
+  for (int k : keys) console.HandleKey(k, shift);
+}
+
+TEST(ConsoleTest, OpensWithTheBannerOnTheFirstRowAndAnEmptyPrompt) {
+  RecordingRenderer renderer;
+  Console console(&renderer, "");
+  console.Draw(renderer);
+  EXPECT_TRUE(renderer.fills.empty()) << "a closed console draws nothing";
+  EXPECT_TRUE(renderer.texts.empty());
+
+  console.Toggle();
+  console.Draw(renderer);
+  ASSERT_EQ(renderer.fills.size(), 1u);
+  const auto& panel = renderer.fills[0];
+  EXPECT_EQ((std::vector<float>{panel.x1, panel.y1, panel.x2, panel.y2}), (std::vector<float>{0, 0, 800, 300}));
+  EXPECT_EQ(panel.colour.a, 200);
+  ASSERT_EQ(renderer.texts.size(), 2u);
+  EXPECT_EQ(renderer.texts[0].text, " *** Quillfray II Console System *** ");
+  EXPECT_EQ((std::pair{renderer.texts[0].x, renderer.texts[0].y}), (std::pair{5, 5}));
+  EXPECT_EQ(renderer.texts[1].text, ">");
+  EXPECT_EQ((std::pair{renderer.texts[1].x, renderer.texts[1].y}), (std::pair{5, 280}));
+  EXPECT_EQ(renderer.textColours[0].r, 255);
+  EXPECT_EQ(renderer.textColours[0].g, 0);
+}
+
+TEST(ConsoleTest, NewestFifteenLinesStayInView) {
+  RecordingRenderer renderer;
+  Console console(&renderer, "");
+  for (int i = 1; i <= 14; ++i) console.Print("line %d", i);
+  EXPECT_EQ(console.Scroll(), 0);  // 15 lines fit
+  for (int i = 15; i <= 20; ++i) console.Print("line %d", i);
+  ASSERT_EQ(console.Lines().size(), 21u);
+  EXPECT_EQ(console.Scroll(), 6);
+
+  console.Toggle();
+  console.Draw(renderer);
+  ASSERT_EQ(renderer.texts.size(), 16u);
+  for (int row = 0; row < 15; ++row) {
+    EXPECT_EQ(renderer.texts[row].text, "line " + std::to_string(row + 6));
+    EXPECT_EQ(renderer.texts[row].y, 5 + 18 * row);
+  }
+  EXPECT_EQ(console.Lines().front(), Console::kBanner) << "lines are never trimmed";
+}
+
+TEST(ConsoleTest, TypingBuildsTheCommandLine) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool shift;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"letters", {key::kA, 37, key::kZ}, false, "abz"},
+      {"shifted letters", {key::kA, key::kZ}, true, "AZ"},
+      {"digits are never shifted", {key::kDigit0, 27, key::kDigit9}, true, "019"},
+      {"space and full stop", {key::kA, key::kSpace, key::kPeriod}, false, "a ."},
+      {"backspace removes the last", {key::kA, 37, key::kBackspace}, false, "a"},
+      {"backspace on nothing", {key::kBackspace, key::kBackspace, key::kA}, false, "a"},
+      {"keys that do not type", {key::kEscape, key::kF1, key::kTab, key::kA}, false, "a"},
+  };
+  for (const Case& c : cases) {
+    Console console(nullptr, "");
+    Type(console, c.keys, c.shift);
+    EXPECT_EQ(console.Input(), c.typed) << c.name;
+  }
+}
+
+TEST(ConsoleTest, EnterPrintsTheLineAndRunsItThenClearsIt) {
+  Console console(nullptr, "");
+  std::vector<std::string> ran;
+  console.SetCommandHandler([&](const std::string& line) {
+    ran.push_back(line);
+    console.Print("reply");
+  });
+  Type(console, {51, 49, key::kSpace, 27});  // "p", "n", " ", "1"
+  Type(console, {key::kEnter});
+  EXPECT_EQ(ran, (std::vector<std::string>{"pn 1"}));
+  EXPECT_EQ(console.Lines(), (std::vector<std::string>{Console::kBanner, ">pn 1", "reply"}));
+  EXPECT_EQ(console.Input(), "");
+
+  Type(console, {key::kEnter});
+  EXPECT_EQ(ran.back(), "");
+  EXPECT_EQ(console.Lines()[3], ">");
+}
+
+TEST(ConsoleTest, PrintTakesFormatsAndCutsLongLines) {
+  Console console(nullptr, "");
+  console.Print("%s", "");  // an empty line is still a line
+  const char* emptyFormat = "";
+  console.Print(emptyFormat, 0);  // an empty format prints nothing
+  console.Print("%d%% of %s", 50, "%n%s");
+  console.Print("%s", std::string(300, 'x').c_str());
+  ASSERT_EQ(console.Lines().size(), 4u);
+  EXPECT_EQ(console.Lines()[1], "");
+  EXPECT_EQ(console.Lines()[2], "50% of %n%s");
+  EXPECT_EQ(console.Lines()[3], std::string(Console::kLineCapacity - 1, 'x'));
+}
+
+TEST(ConsoleTest, ToggleClearsTheTypedLine) {
+  Console console(nullptr, "");
+  console.Toggle();
+  Type(console, {key::kA});
+  console.Toggle();
+  EXPECT_FALSE(console.IsOpen());
+  EXPECT_EQ(console.Input(), "");
+}
+
+TEST(ConsoleTest, EveryLineIsAppendedToTheConsoleLog) {
+  TempFolder folder;
+  const std::string path = folder.At("console.txt");
+  folder.WriteFile("console.txt", "earlier run\n");
+  {
+    Console console(nullptr, path);
+    console.Print("first %d", 1);
+    // Flushed at once: a crash loses nothing already printed.
+    EXPECT_EQ(folder.ReadFile("console.txt"), "earlier run\n" + std::string(Console::kBanner) + "\nfirst 1\n");
+  }
+  Console again(nullptr, path);
+  EXPECT_EQ(folder.ReadFile("console.txt"),
+            "earlier run\n" + std::string(Console::kBanner) + "\nfirst 1\n" + Console::kBanner + "\n");
+}
+
+class CommandTest : public ::testing::Test {
+ protected:
+  // The lines the command printed.
+  std::vector<std::string> Run(const std::string& line, bool gameRunning = false) {
+    const std::size_t before = console.Lines().size();
+    ExecuteCommand(console, line, gameRunning);
+    return {console.Lines().begin() + static_cast<long>(before), console.Lines().end()};
+  }
+
+  ScopedApplication app;
+  Console console{nullptr, ""};
+};
+
+TEST_F(CommandTest, RepliesWithoutAGame) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> reply;
+  };
+  const Case cases[] = {
+      {"maxclients", {"Not enough parameter thingies..."}},
+      {"maxclients 8", {"No game running."}},
+      {"  maxclients   8  ", {"No game running."}},
+      {"map", {"Not enough parameter thingies..."}},
+      {"save", {"No map loaded."}},
+      {"save arena", {"No map loaded."}},
+      // Commands that need a game, unknown words and other cases do nothing.
+      {"god", {}},
+      {"fraglimit 10", {}},
+      {"mapname Big Arena", {}},
+      {"GOD", {}},
+      {"MAPLIST", {}},
+      {"frobnicate", {}},
+      {"", {}},
+      {"    ", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.reply) << '"' << c.line << '"';
+  EXPECT_FALSE(app.App().QuitRequested());
+}
+
+TEST_F(CommandTest, MaxclientsWithAGameDoesNotWork) {
+  EXPECT_EQ(Run("maxclients 8", true), (std::vector<std::string>{"That don't work."}));
+  EXPECT_EQ(Run("maxclients", true), (std::vector<std::string>{"Not enough parameter thingies..."}));
+}
+
+TEST_F(CommandTest, QuitAsksTheApplicationToStop) {
+  EXPECT_TRUE(Run("quit").empty());
+  EXPECT_TRUE(app.App().QuitRequested());
+}
+
+TEST_F(CommandTest, MaplistNamesTheMapFilesWithoutTheirExtension) {
+  EXPECT_TRUE(Run("maplist").empty()) << "no maps folder, no lines";
+  app.Folder().WriteFile("Data/Maps/spire.qfm", "x");
+  app.Folder().WriteFile("Data/Maps/arena.qfm", "x");
+  app.Folder().WriteFile("Data/Maps/%s%n.qfm", "x");
+  app.Folder().WriteFile("Data/Maps/notes.txt", "x");
+  EXPECT_EQ(Run("maplist"), (std::vector<std::string>{"%s%n", "arena", "spire"}));
+}
+
+TEST_F(CommandTest, MuteTogglesTheSoundSwitchOnly) {
+  app.App().InitialiseSound();
+  SoundSystem* sound = app.App().Sound();
+  ASSERT_NE(sound, nullptr);
+  const auto soundSwitch = app.App().Prefs().sound;
+  EXPECT_EQ(Run("mute"), (std::vector<std::string>{"Sound OFF."}));
+  EXPECT_TRUE(sound->IsMuted());
+  EXPECT_EQ(Run("mute"), (std::vector<std::string>{"Sound ON."}));
+  EXPECT_FALSE(sound->IsMuted());
+  EXPECT_EQ(app.App().Prefs().sound, soundSwitch);
+}
+
+}  // namespace
