@@ -38,7 +38,7 @@ std::vector<Profile> Profiles() {
       {"Papercut", "Papercut,Cutter,Sharp", "3", 4, 12, "Boastful", 85, 20, 50},
       {"Hatchmark", "Hatch,Crosshatch,Hatchy", "7", 2, 25, "Grumpy", 20, 5, 20},
       {"Blueprint", "Blue,Printy,Draftsman", "2.5", 4, 40, "Bookish", 55, 18, 60},
-      {"Tippex", "Tipp,Whiteout,Blanky", "10", 1, 0, "Grumpy", 45, 10, 35},
+      {"Corrector", "Corry,Fluid,Blanky", "10", 1, 0, "Grumpy", 45, 10, 35},
       {"Charcoal", "Char,Coal,Smoky", "4.5", 3, 20, "Cheerful", 10, 1, 8},
   };
 }
