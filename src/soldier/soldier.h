@@ -8,6 +8,8 @@
 #include "anim/skeleton_animation.h"
 #include "map/game_map.h"
 
+struct SoldierHit;
+
 // The parts of the running game a soldier's movement needs.
 struct SoldierWorld {
   GameMap& map;
@@ -63,6 +65,8 @@ class Soldier {
   void Give(const std::string& item);
   // Slot 0 carries the player's own name.
   std::string GetName(const std::string& playerName) const;
+  // The segment's hit on this soldier's body lines or head box; alive is the caller's to check.
+  void HitTest(float x1, float y1, float x2, float y2, SoldierHit& hit);
   // Drops every reference to a platform that is about to be removed from the map.
   void ForgetPlatform(const Platform* platform);
   // Health as a whole percentage of the maximum.
