@@ -21,8 +21,6 @@ std::unique_ptr<GLContext> GLContext::Create(Window& window) {
   return std::unique_ptr<GLContext>(new GLContext(window, context, doubleBuffered != 0));
 }
 
-const char* GLContext::LastError() { return SDL_GetError(); }
-
 GLContext::GLContext(Window& window, void* context, bool doubleBuffered)
     : window(window), context(context), doubleBuffered(doubleBuffered) {}
 

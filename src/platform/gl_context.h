@@ -20,8 +20,6 @@ class GLContext {
   bool DoubleBuffered() const { return doubleBuffered; }
   // The window's drawing surface in pixels.
   void DrawableSize(int& width, int& height) const;
-  // Why the last Create failed, for the log.
-  static const char* LastError();
 
  private:
   GLContext(Window& window, void* context, bool doubleBuffered);
