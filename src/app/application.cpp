@@ -7,6 +7,7 @@
 #include "console/commands.h"
 #include "console/console.h"
 #include "input/input.h"
+#include "map/game_map.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "render/d3d_renderer.h"
@@ -120,15 +121,11 @@ void Application::RescanMaps() {
   for (const std::string& name : platform::ListFiles("Data\\Maps", "*.qfm")) {
     std::FILE* file = std::fopen(platform::NativePath("Data\\Maps\\" + name).c_str(), "rb");
     if (!file) continue;
-    // The title is the map file's first string: a 32-bit length, then the bytes.
-    std::uint8_t lengthBytes[4];
-    char title[256];
-    bool readable = std::fread(lengthBytes, 1, 4, file) == 4;
-    const std::uint32_t length = lengthBytes[0] | lengthBytes[1] << 8 | lengthBytes[2] << 16 |
-                                 static_cast<std::uint32_t>(lengthBytes[3]) << 24;
-    readable = readable && length <= 255 && std::fread(title, 1, length, file) == length;
+    // A file whose title cannot be read is not offered.
+    std::string title;
+    const bool readable = static_cast<bool>(ReadMapName(file, title));
     std::fclose(file);
-    if (readable) maps.push_back({name, std::string(title, length)});
+    if (readable) maps.push_back({name, title});
   }
 }
 
