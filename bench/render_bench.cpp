@@ -83,8 +83,8 @@ void DrawFrame(benchmark::State& state) {
           renderer.DrawText(font.get(), 10, 10 + i * 28, Colour(0, 0, 0), "Line %d of the frame's text: 0123456789", i);
         renderer.EndFrame();
       }
-      state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                               benchmark::Counter::kIsRate);
+      state.counters["frames_per_second"] =
+          benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     }
   }
   platform::StopPlatform();
@@ -118,8 +118,8 @@ void StartToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     pid_t child = 0;
     int status = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(child, &status, 0) < 0 ||
+        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the game did not run");
       break;
     }

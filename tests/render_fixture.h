@@ -52,10 +52,14 @@ inline std::string QuadrantTga() {
   for (int row = 3; row >= 0; --row)
     for (int column = 0; column < 4; ++column) {
       const bool top = row < 2, left = column < 2;
-      if (top && left) pixels += std::string("\x00\x00\xFF\xFF", 4);
-      else if (top) pixels += std::string("\x00\xFF\x00\xFF", 4);
-      else if (left) pixels += std::string("\xFF\x00\x00\xFF", 4);
-      else pixels += std::string("\xFF\xFF\xFF\xFF", 4);
+      if (top && left)
+        pixels += std::string("\x00\x00\xFF\xFF", 4);
+      else if (top)
+        pixels += std::string("\x00\xFF\x00\xFF", 4);
+      else if (left)
+        pixels += std::string("\xFF\x00\x00\xFF", 4);
+      else
+        pixels += std::string("\xFF\xFF\xFF\xFF", 4);
     }
   return MakeTga(2, 4, 4, 32, pixels);
 }

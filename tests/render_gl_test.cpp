@@ -238,7 +238,9 @@ TEST_F(GLTextTest, TextStartsAtItsPositionWithTheBaselineHalfAFontLower) {
 TEST_F(GLTextTest, CharactersWithoutGlyphsDrawNothingAndTakeNoRoom) {
   std::unique_ptr<Font> font = renderer->CreateFont("System", 16, 1);
   renderer->DrawText(font.get(), 100, 100, Colour(255, 255, 255), "%s", "AB");
-  renderer->DrawText(font.get(), 100, 300, Colour(255, 255, 255), "%s", "A\xC8\x01" "B");
+  renderer->DrawText(font.get(), 100, 300, Colour(255, 255, 255), "%s",
+                     "A\xC8\x01"
+                     "B");
   const Shot shot = TakeShot();
   for (int y = 0; y < 40; ++y)
     for (int x = 90; x < 160; ++x) ASSERT_EQ(shot.At(x, 80 + y), shot.At(x, 280 + y)) << x << ", " << y;

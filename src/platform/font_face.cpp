@@ -113,7 +113,8 @@ void FontFace::Render(int pixelHeight, bool synthesiseBold, bool synthesiseItali
       glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
       for (int row = 0; row < glyph.rows; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-        std::copy(source, source + glyph.width, glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
+        std::copy(source, source + glyph.width,
+                  glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
       }
     }
     loaded = true;

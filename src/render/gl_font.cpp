@@ -63,10 +63,10 @@ void GLFont::BuildAtlas() {
     for (int row = 0; row < glyph.rows; ++row)
       std::copy_n(glyph.coverage.begin() + row * glyph.width, glyph.width,
                   texels.begin() + (place.y + row) * kAtlasWidth + place.x);
-    rects[code - FontFace::kFirstCode] = {
-        static_cast<float>(place.x) / kAtlasWidth, static_cast<float>(place.y) / atlasHeight,
-        static_cast<float>(place.x + glyph.width) / kAtlasWidth,
-        static_cast<float>(place.y + glyph.rows) / atlasHeight};
+    rects[code - FontFace::kFirstCode] = {static_cast<float>(place.x) / kAtlasWidth,
+                                          static_cast<float>(place.y) / atlasHeight,
+                                          static_cast<float>(place.x + glyph.width) / kAtlasWidth,
+                                          static_cast<float>(place.y + glyph.rows) / atlasHeight};
   }
 
   GLint previous = 0;

@@ -264,9 +264,9 @@ void GLRenderer::SaveScreenshot(const std::string& path) {
     glReadPixels(pictureX, pictureY, pictureWidth, pictureHeight, GL_RGB, GL_UNSIGNED_BYTE, picture.data());
     for (int row = 0; row < kShotHeight; ++row)
       for (int column = 0; column < kShotWidth; ++column) {
-        const std::size_t from =
-            (static_cast<std::size_t>(row * pictureHeight / kShotHeight) * pictureWidth +
-             static_cast<std::size_t>(column * pictureWidth / kShotWidth)) * 3;
+        const std::size_t from = (static_cast<std::size_t>(row * pictureHeight / kShotHeight) * pictureWidth +
+                                  static_cast<std::size_t>(column * pictureWidth / kShotWidth)) *
+                                 3;
         std::copy_n(picture.begin() + static_cast<std::ptrdiff_t>(from), 3,
                     pixels + (static_cast<std::size_t>(row) * kShotWidth + column) * 3);
       }

@@ -78,7 +78,8 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules
   } else {
     std::copy(data + offset, data + offset + byteCount, pixels.begin());
   }
-  for (std::size_t i = 0; i < byteCount; i += static_cast<std::size_t>(bytesPerPixel)) std::swap(pixels[i], pixels[i + 2]);
+  for (std::size_t i = 0; i < byteCount; i += static_cast<std::size_t>(bytesPerPixel))
+    std::swap(pixels[i], pixels[i + 2]);
 
   if (rules.wide && (descriptor & kTopRowFirst)) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
@@ -97,8 +98,8 @@ bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage&
   std::FILE* file = std::fopen(nativePath.c_str(), "rb");
   if (!file) return false;
   // Read what the file holds, in pieces, never more than the largest picture the rules allow.
-  const std::size_t limit = kHeaderSize + 255 + 2 * static_cast<std::size_t>(TgaRules::kMaxWideSide) *
-                                                    TgaRules::kMaxWideSide * 4;
+  const std::size_t limit =
+      kHeaderSize + 255 + 2 * static_cast<std::size_t>(TgaRules::kMaxWideSide) * TgaRules::kMaxWideSide * 4;
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   std::size_t got = 0;

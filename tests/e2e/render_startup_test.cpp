@@ -64,7 +64,7 @@ TEST(RenderStartup, RunsWithoutDrawingWhenNoContextCanBeHad) {
   // No OpenGL library to be had: the window comes without a context, the renderer reports it,
   // and the run goes on to a clean end without drawing.
   const int code = folder.Run({"--frames", "3"}, {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so"},
-                                                 {"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so"}});
+                                                  {"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so"}});
   EXPECT_EQ(code, 0) << folder.Errors();
   const std::vector<std::string> log = Lines(folder.ReadFile("Log.txt"));
   ASSERT_GE(log.size(), 2u);
