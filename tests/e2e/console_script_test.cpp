@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// A map file as far as the map list reads it: the title's length, then the title.
+std::string MapWithTitle(const std::string& title) {
+  std::string bytes(4, '\0');
+  bytes[0] = static_cast<char>(title.size());
+  return bytes + title;
+}
+
+TEST(ConsoleScript, MaplistTypedInTheConsoleListsTheMaps) {
+  GameFolder folder;
+  folder.WriteFile("Data/Maps/zzfixture.qfm", MapWithTitle("Fixture"));
+  folder.WriteFile("script.txt",
+                   "2 key tap Grave\n"
+                   "4 type maplist\n"
+                   "30 key tap Enter\n");
+  ASSERT_EQ(folder.Run({"--frames", "40", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"),
+                        "--console-log", folder.At("console.txt")}),
+            0)
+      << folder.Errors();
+
+  std::vector<std::string> expected = {" *** Quillfray II Console System *** ", ">maplist"};
+  std::vector<std::string> maps;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.At("Data/Maps")))
+    if (entry.path().extension() == ".qfm") maps.push_back(entry.path().stem().string());
+  std::sort(maps.begin(), maps.end());
+  expected.insert(expected.end(), maps.begin(), maps.end());
+  EXPECT_EQ(Lines(folder.ReadFile("console.txt")), expected);
+}
+
+TEST(ConsoleScript, QuitTypedInTheOpenConsoleEndsTheRun) {
+  GameFolder folder;
+  folder.WriteFile("script.txt",
+                   "1 type quit\n"  // the console is closed: the keys go elsewhere
+                   "10 key tap Enter\n"
+                   "12 key tap Grave\n"
+                   "14 type Quit\n"  // not a command: words are compared exactly
+                   "24 key tap Enter\n"
+                   "26 type quit\n"
+                   "36 key tap Enter\n"
+                   "40 type maplist\n"
+                   "60 key tap Enter\n");
+  // The frame limit is only a safety net: the typed quit ends the run first.
+  ASSERT_EQ(folder.Run({"--frames", "100", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"),
+                        "--console-log", folder.At("console.txt")}),
+            0)
+      << folder.Errors();
+  EXPECT_EQ(Lines(folder.ReadFile("console.txt")),
+            (std::vector<std::string>{" *** Quillfray II Console System *** ", ">Quit", ">quit"}));
+
+  // Start-up and shutdown of the keyboard and sound in their places.
+  const std::string log = folder.ReadFile("Log.txt");
+  const std::vector<std::string> order = {"Initializing DirectInput...", "Initializing DirectSound...",
+                                          "Shutting down DirectSound...", "Shutting down DirectInput..."};
+  std::size_t at = 0;
+  for (const std::string& line : order) {
+    const std::size_t found = log.find(line + "\n", at);
+    ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
+    at = found;
+  }
+}
+
+}  // namespace

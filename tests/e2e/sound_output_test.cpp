@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+
+namespace {
+
+std::string Le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
+std::string Le32(std::uint32_t value) { return Le16(static_cast<int>(value & 0xFFFF)) + Le16(static_cast<int>(value >> 16)); }
+
+// One second of a loud square wave, stereo 16-bit at 22050 Hz: unmistakable in the output.
+std::string SquareWaveWav() {
+  std::string data;
+  for (int frame = 0; frame < 22050; ++frame) {
+    const int value = (frame / 25) % 2 ? 10000 : -10000;
+    data += Le16(value) + Le16(value);
+  }
+  const std::string format = Le16(1) + Le16(2) + Le32(22050) + Le32(22050 * 4) + Le16(4) + Le16(16);
+  const std::string chunks = "fmt " + Le32(16) + format + "data" + Le32(static_cast<std::uint32_t>(data.size())) + data;
+  return "RIFF" + Le32(static_cast<std::uint32_t>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+// The options record with the sound and music switches as given (the rest as the defaults).
+std::string Preferences(bool sound, bool music) {
+  std::string record(36, '\0');
+  record.replace(0, 6, "Player");
+  record[24] = 2;
+  record[29] = sound;
+  record[30] = music;
+  return record;
+}
+
+class SoundOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.WriteFile("Data/Sound/MenuMusic.wav", SquareWaveWav());
+    folder.WriteFile("Data/QFsnd.stb", "; menu music only\nMenuMusic.wav\n");
+  }
+
+  // Runs with SDL's disk driver writing the mix to a file, a buffer every millisecond or so.
+  void Run(int frames, const std::string& script = "") {
+    std::vector<std::string> options = {"--frames", std::to_string(frames), "--fixed-step", "--seed", "1",
+                                        "--console-log", folder.At("console.txt")};
+    if (!script.empty()) {
+      folder.WriteFile("script.txt", script);
+      options.insert(options.end(), {"--script", folder.At("script.txt")});
+    }
+    const std::map<std::string, std::string> env = {
+        {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", folder.At("mix.raw")}, {"SDL_DISKAUDIODELAY", "1"}};
+    ASSERT_EQ(folder.Run(options, env), 0) << folder.Errors();
+    const std::string bytes = folder.ReadFile("mix.raw");
+    mix.clear();
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      mix.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    ASSERT_FALSE(mix.empty()) << "the output received nothing";
+  }
+
+  // The samples of the last buffer the output received.
+  std::size_t LastBuffer() const { return mix.size() >= 2048 ? mix.size() - 2048 : 0; }
+
+  static bool Loud(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (samples[i] >= 5000 || samples[i] <= -5000) return true;
+    return false;
+  }
+
+  GameFolder folder;
+  std::vector<std::int16_t> mix;
+};
+
+TEST_F(SoundOutput, MenuMusicReachesTheOutput) {
+  Run(2000);
+  // The music loops: it is still there in the last buffer.
+  EXPECT_TRUE(Loud(mix, LastBuffer(), mix.size()));
+  const std::string log = folder.ReadFile("Log.txt");
+  EXPECT_NE(log.find("Initializing DirectSound...\nLoading \"Data\\Sound\\MenuMusic.wav\" to ID 0...\n"),
+            std::string::npos)
+      << log;
+}
+
+TEST_F(SoundOutput, MuteTypedInTheConsoleSilencesTheMusic) {
+  Run(2000,
+      "1000 key tap Grave\n"
+      "1002 type mute\n"
+      "1012 key tap Enter\n");
+  EXPECT_NE(folder.ReadFile("console.txt").find(">mute\nSound OFF.\n"), std::string::npos);
+  // The last buffer written was mixed long after the mute.
+  EXPECT_FALSE(Loud(mix, LastBuffer(), mix.size()));
+}
+
+TEST_F(SoundOutput, SwitchesInThePreferencesKeepItSilent) {
+  for (const auto& [sound, music] : {std::pair{false, true}, std::pair{true, false}}) {
+    SCOPED_TRACE(std::string("sound ") + (sound ? "on" : "off") + ", music " + (music ? "on" : "off"));
+    folder.WriteFile("Data/Prefs.dat", Preferences(sound, music));
+    Run(600);
+    EXPECT_FALSE(Loud(mix, 0, mix.size()));
+  }
+}
+
+}  // namespace
