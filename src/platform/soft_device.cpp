@@ -28,11 +28,6 @@ std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
 }
 std::int64_t CeilDiv(std::int64_t num, std::int64_t den) { return -FloorDiv(-num, den); }
 
-int FastFloor(float value) {
-  const int truncated = static_cast<int>(value);
-  return truncated - (value < static_cast<float>(truncated));
-}
-
 // x * y / 255, rounded, for bytes.
 inline std::uint32_t Mul255(std::uint32_t x, std::uint32_t y) {
   const std::uint32_t p = x * y + 128;
@@ -112,10 +107,10 @@ struct SpanContext {
   Linear s, t;  // texel coordinates (coordinate times size)
 };
 
-inline int Wrap(int index, int size, bool powerOfTwo) {
-  if (powerOfTwo) return index & (size - 1);
-  if (static_cast<unsigned>(index) < static_cast<unsigned>(size)) return index;
-  const int wrapped = index % size;
+inline int Wrap(std::int64_t index, int size, bool powerOfTwo) {
+  if (powerOfTwo) return static_cast<int>(index & (size - 1));
+  if (static_cast<std::uint64_t>(index) < static_cast<std::uint64_t>(size)) return static_cast<int>(index);
+  const int wrapped = static_cast<int>(index % size);
   return wrapped < 0 ? wrapped + size : wrapped;
 }
 
@@ -126,19 +121,27 @@ inline std::uint32_t Lerp(std::uint32_t p, std::uint32_t q, std::uint32_t w) {
   return ag | rb;
 }
 
+// Texel coordinates in 16.16 fixed point.
+constexpr int kFixedBits = 16;
+constexpr std::int64_t kFixedHalf = std::int64_t{1} << (kFixedBits - 1);
+inline std::int64_t ToFixed(float value) {
+  const double scaled = static_cast<double>(value) * 65536.0;
+  return static_cast<std::int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+}
+
 template <bool kLinear>
-inline std::uint32_t Sample(const SpanContext& c, float s, float t) {
+__attribute__((always_inline)) inline std::uint32_t Sample(const SpanContext& c, std::int64_t s, std::int64_t t) {
   const int w = c.textureWidth, h = c.textureHeight;
   if constexpr (!kLinear) {
-    const int x = Wrap(FastFloor(s), w, c.widthIsPowerOfTwo);
-    const int y = Wrap(FastFloor(t), h, c.heightIsPowerOfTwo);
+    const int x = Wrap(s >> kFixedBits, w, c.widthIsPowerOfTwo);
+    const int y = Wrap(t >> kFixedBits, h, c.heightIsPowerOfTwo);
     return c.texels[y * w + x];
   } else {
     // Texel centres sit at half coordinates; weights carry eight bits.
-    const float ss = s - 0.5f, tt = t - 0.5f;
-    const int x0 = FastFloor(ss), y0 = FastFloor(tt);
-    const std::uint32_t wx = static_cast<std::uint32_t>((ss - static_cast<float>(x0)) * 256.0f);
-    const std::uint32_t wy = static_cast<std::uint32_t>((tt - static_cast<float>(y0)) * 256.0f);
+    const std::int64_t ss = s - kFixedHalf, tt = t - kFixedHalf;
+    const std::uint32_t wx = static_cast<std::uint32_t>(ss >> (kFixedBits - 8)) & 0xFFu;
+    const std::uint32_t wy = static_cast<std::uint32_t>(tt >> (kFixedBits - 8)) & 0xFFu;
+    const std::int64_t x0 = ss >> kFixedBits, y0 = tt >> kFixedBits;
     const int xa = Wrap(x0, w, c.widthIsPowerOfTwo), xb = Wrap(x0 + 1, w, c.widthIsPowerOfTwo);
     const int ya = Wrap(y0, h, c.heightIsPowerOfTwo), yb = Wrap(y0 + 1, h, c.heightIsPowerOfTwo);
     const std::uint32_t* rowA = c.texels + ya * w;
@@ -158,28 +161,60 @@ inline std::uint32_t Combine(SoftTextureOp op, std::uint32_t texel, std::uint32_
 
 enum BlendKind { kNoBlend, kSourceAlphaBlend, kGeneralBlend };
 
+// A colour channel stepped in 16.16 fixed point, rounded, kept within a byte.
+struct FixedChannel {
+  std::int32_t value, step;
+  explicit FixedChannel(const Linear& linear)
+      : value(static_cast<std::int32_t>(linear.start * 65536.0f) + 0x8000), step(static_cast<std::int32_t>(linear.step * 65536.0f)) {}
+  std::uint32_t Byte() const { return static_cast<std::uint32_t>(std::clamp(value >> 16, 0, 255)); }
+  void Advance() { value += step; }
+};
+
 template <bool kTextured, bool kLinear, bool kGouraud, int kBlend, bool kDepth>
 void Span(const SpanContext& c, int x0, int x1) {
+  if constexpr (kTextured && kLinear) {
+    // Texel for pixel on texel centres, the weights are all zero: point sampling is the same.
+    const std::int64_t s = ToFixed(c.s.start), t = ToFixed(c.t.start);
+    if (ToFixed(c.s.step) == (1 << kFixedBits) && ToFixed(c.t.step) == 0 && ((s - kFixedHalf) & 0xFFFF) == 0 &&
+        ((t - kFixedHalf) & 0xFFFF) == 0)
+      return Span<kTextured, false, kGouraud, kBlend, kDepth>(c, x0, x1);
+  }
   const bool modulateBoth = c.colourOp == SoftTextureOp::Modulate && c.alphaOp == SoftTextureOp::Modulate;
+  const bool whiteModulate = modulateBoth && !kGouraud && (c.flatColour & 0x00FFFFFFu) == 0x00FFFFFFu;
+  std::uint32_t* row = c.row;
+  std::uint16_t* depthRow = c.depthRow;
+  const bool flatDepth = c.z.step == 0.0f;
+  const std::uint16_t flatZ = DepthValue(c.z.start);
+  FixedChannel a(c.a), r(c.r), g(c.g), b(c.b);
+  std::int64_t s = 0, t = 0, ds = 0, dt = 0;
+  if constexpr (kTextured) s = ToFixed(c.s.start), t = ToFixed(c.t.start), ds = ToFixed(c.s.step), dt = ToFixed(c.t.step);
   for (int x = x0, i = 0; x < x1; ++x, ++i) {
-    if constexpr (kDepth) {
-      const std::uint16_t z = DepthValue(c.z.At(i));
-      if (z > c.depthRow[x]) continue;
-      c.depthRow[x] = z;
+    std::uint32_t colour = c.flatColour;
+    if constexpr (kGouraud) {
+      colour = a.Byte() << 24 | r.Byte() << 16 | g.Byte() << 8 | b.Byte();
+      a.Advance(), r.Advance(), g.Advance(), b.Advance();
     }
-    std::uint32_t colour = kGouraud ? PackColour(c.a.At(i), c.r.At(i), c.g.At(i), c.b.At(i)) : c.flatColour;
+    std::int64_t ps = s, pt = t;
+    if constexpr (kTextured) s += ds, t += dt;
+    if constexpr (kDepth) {
+      const std::uint16_t z = flatDepth ? flatZ : DepthValue(c.z.At(i));
+      if (z > depthRow[x]) continue;
+      depthRow[x] = z;
+    }
     if constexpr (kTextured) {
-      const std::uint32_t texel = Sample<kLinear>(c, c.s.At(i), c.t.At(i));
-      colour = modulateBoth ? Modulate(texel, colour)
+      const std::uint32_t texel = Sample<kLinear>(c, ps, pt);
+      // Sprites are modulated by white: only their alpha changes.
+      colour = whiteModulate  ? (texel & 0x00FFFFFFu) | Mul255(texel >> 24, colour >> 24) << 24
+               : modulateBoth ? Modulate(texel, colour)
                             : Combine(c.colourOp, texel, colour, 0x00FFFFFFu) |
                                   Combine(c.alphaOp, texel, colour, 0xFF000000u);
     }
     if constexpr (kBlend == kSourceAlphaBlend)
-      c.row[x] = BlendSourceAlpha(colour, c.row[x]);
+      row[x] = BlendSourceAlpha(colour, row[x]);
     else if constexpr (kBlend == kGeneralBlend)
-      c.row[x] = BlendGeneral(colour, c.row[x], c.sourceBlend, c.destinationBlend);
+      row[x] = BlendGeneral(colour, row[x], c.sourceBlend, c.destinationBlend);
     else
-      c.row[x] = colour;
+      row[x] = colour;
   }
 }
 
@@ -518,9 +553,9 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const bool extraStart = startCell == first - step && insideDiamond(ax, ay);
   if (endCell == last && insideDiamond(bx, by)) last -= step;
 
-  auto plot = [&](std::int64_t px, std::int64_t py, double t) {
-    if (px < 0 || py < 0 || px >= width || py >= height) return;
-    const float ft = static_cast<float>(std::clamp(t, 0.0, 1.0));
+  const bool textured = PrepareShading(states, texture, false, false).context.texels != nullptr;
+  auto spanPlot = [&](std::int64_t px, std::int64_t py, float t) {
+    const float ft = std::clamp(t, 0.0f, 1.0f);
     auto mix = [ft](float p, float q) { return p + (q - p) * ft; };
     c.a.start = mix(a.a, b.a), c.r.start = mix(a.r, b.r), c.g.start = mix(a.g, b.g), c.b.start = mix(a.b, b.b);
     c.z.start = mix(a.z, b.z);
@@ -529,27 +564,64 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
     c.depthRow = depth.data() + py * width;
     shading.span(c, static_cast<int>(px), static_cast<int>(px) + 1);
   };
-  if (extraStart) plot(FloorDiv(ax, kSubpixel), FloorDiv(ay, kSubpixel), 0.0);
-  for (std::int64_t i = first; forward ? i <= last : i >= last; i += step) {
-    const std::int64_t centre = i * kSubpixel + kHalfPixel;
-    // The minor coordinate at the centre, exactly: minorA + (centre - majorA) minorD / majorD.
-    std::int64_t num = minorA * majorD + (centre - majorA) * minorD;
-    std::int64_t den = majorD * kSubpixel;
-    if (den < 0) num = -num, den = -den;
-    std::int64_t cell;
-    if (xMajor) {
-      // On a row boundary, the row the line enters just right of the centre.
-      cell = FloorDiv(num, den);
-      if (num % den == 0 && (minorD < 0) != (majorD < 0) && minorD != 0) --cell;
-    } else {
-      cell = CeilDiv(num, den) - 1;
+  // The renderer's lines (untextured, blended by source alpha) are drawn inline, a pixel at a time.
+  const std::uint16_t flatZ = DepthValue(a.z);
+  const bool flatDepth = a.z == b.z;
+  const std::uint32_t from = PackColour(a.a, a.r, a.g, a.b), to = PackColour(b.a, b.r, b.g, b.b);
+  auto plainPlot = [&](std::int64_t px, std::int64_t py, float t) {
+    const std::size_t at = static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px);
+    if (states.depthTest) {
+      const std::uint16_t z = flatDepth ? flatZ : DepthValue(a.z + (b.z - a.z) * t);
+      if (z > depth[at]) return;
+      depth[at] = z;
     }
-    const double t = static_cast<double>(centre - majorA) / static_cast<double>(majorD);
-    if (xMajor)
-      plot(i, cell, t);
-    else
-      plot(cell, i, t);
-  }
+    std::uint32_t argb = from;
+    if (gouraud) {
+      // Eight-bit weights, as the texture filter uses; t stays within the line.
+      const std::uint32_t w = static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1.0f) * 256.0f + 0.5f);
+      argb = w >= 256 ? to : Lerp(from, to, w);
+    }
+    colour[at] = BlendSourceAlpha(argb, colour[at]);
+  };
+
+  auto walk = [&](auto&& plot) {
+    auto clipped = [&](std::int64_t px, std::int64_t py, float t) {
+      if (px >= 0 && py >= 0 && px < width && py < height) plot(px, py, t);
+    };
+    if (extraStart) clipped(FloorDiv(ax, kSubpixel), FloorDiv(ay, kSubpixel), 0.0f);
+    const std::int64_t count = forward ? last - first + 1 : first - last + 1;
+    if (count <= 0) return;
+    // The minor coordinate at each centre, exactly: (minorA majorD + (centre - majorA) minorD) /
+    // (majorD subpixels), kept as quotient and remainder and stepped without dividing.
+    const std::int64_t firstCentre = first * kSubpixel + kHalfPixel;
+    std::int64_t num = minorA * majorD + (firstCentre - majorA) * minorD;
+    std::int64_t stepNum = step * kSubpixel * minorD;
+    std::int64_t den = majorD * kSubpixel;
+    if (den < 0) num = -num, stepNum = -stepNum, den = -den;
+    std::int64_t quotient = FloorDiv(num, den), remainder = num - quotient * den;
+    const std::int64_t stepQuotient = FloorDiv(stepNum, den), stepRemainder = stepNum - stepQuotient * den;
+    const bool fallingRight = (minorD < 0) != (majorD < 0) && minorD != 0;
+    const float t0 = static_cast<float>(firstCentre - majorA) / static_cast<float>(majorD);
+    const float dt = static_cast<float>(step * kSubpixel) / static_cast<float>(majorD);
+    for (std::int64_t n = 0, i = first; n < count; ++n, i += step) {
+      const float t = t0 + dt * static_cast<float>(n);
+      if (xMajor) {
+        // On a row border, the row the line enters just right of the centre.
+        clipped(i, quotient - (remainder == 0 && fallingRight ? 1 : 0), t);
+      } else {
+        // On a column border, the column on the left.
+        clipped(remainder == 0 ? quotient - 1 : quotient, i, t);
+      }
+      quotient += stepQuotient;
+      remainder += stepRemainder;
+      if (remainder >= den) remainder -= den, ++quotient;
+    }
+  };
+  if (!textured && states.alphaBlend && states.sourceBlend == SoftBlend::SourceAlpha &&
+      states.destinationBlend == SoftBlend::InverseSourceAlpha)
+    walk(plainPlot);
+  else
+    walk(spanPlot);
 }
 
 void SoftDevice::DrawCoverage(int x, int y, int columns, int rows, const std::uint8_t* coverage, std::uint32_t argb) {
