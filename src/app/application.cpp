@@ -6,6 +6,7 @@
 
 #include "console/commands.h"
 #include "console/console.h"
+#include "game/game.h"
 #include "input/input.h"
 #include "map/game_map.h"
 #include "platform/files.h"
@@ -54,6 +55,7 @@ Application::~Application() {
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
+  game.reset();
   console.reset();
   graphics.reset();
   timer.reset();
@@ -96,6 +98,18 @@ int Application::SpriteIndexFormatted(const char* format, ...) const {
 void Application::Frame() {
   timer->Update();
   ReadKeyboard();
+  if (game) {
+    // (The results screen replaces the game's frame here once it exists.)
+    if (!game->IsShowingResults()) game->RunFrame();
+    if (game->IsFinished()) {
+      game.reset();
+      if (preferences.music) PlaySound("MenuMusic.wav", true);
+      menuCursor = 0;
+      menuState = 0;
+      SetTimeScaleTarget(1.0f);
+    }
+    return;
+  }
   if (!renderer) return;
   renderer->BeginFrame();
   renderer->FillRect(0, 0, kScreenWidth, kScreenHeight, Colour(0, 0, 0));
@@ -135,8 +149,8 @@ namespace {
 class ApplicationKeys : public KeyEventTarget {
  public:
   explicit ApplicationKeys(Application& application) : application(application) {}
-  // Command codes are for a running game, and no game runs yet.
-  bool AcceptsCommands() const override { return false; }
+  // Command codes are for a running game, which holds them back while it asks to quit.
+  bool AcceptsCommands() const override { return application.Game() && application.Game()->AcceptsCommands(); }
   void HandleCommand(int code) override { application.HandleCommand(code); }
   void HandleMenuKey(int key) override { application.HandleMenuKey(key); }
   void HandleKeyUp(int key) override { application.HandleKeyUp(key); }
@@ -166,16 +180,56 @@ void Application::ReadKeyboard() {
   input->Update(console.get(), keys);
 }
 
-// Codes belong to the running game and keys to the game or the menus; until those exist,
-// the keys that reach here have nothing to do.
-void Application::HandleCommand(int code) { (void)code; }
+void Application::HandleCommand(int code) {
+  if (game) game->HandleCommand(code);
+}
 
-void Application::HandleMenuKey(int key) { (void)key; }
+// (Without a game the keys belong to the menus and the exit screen once they exist.)
+void Application::HandleMenuKey(int key) {
+  if (game) game->HandleKey(key);
+}
 
-void Application::HandleKeyUp(int key) { (void)key; }
+void Application::HandleKeyUp(int key) {
+  if (game) game->HandleKeyUp(key);
+}
+
+void Application::StartGame(const std::string& mapFile, int maxClients, const std::string& mode) {
+  const int modeNumber = mode == "team" ? ::Game::kTeamGame : mode == "ctf" ? ::Game::kCaptureTheFlag : ::Game::kFreeForAll;
+  if (mapFile == "new.qfm") {
+    StopSound("MenuMusic.wav");
+    game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);
+    game->HandleCommand(command::kOpenEditor);
+  } else {
+    if (console) console->Print("Loading map %s...", mapFile.c_str());
+    const std::string path = "Data\\Maps\\" + mapFile;
+    std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+    if (!file) {
+      if (console) console->Print("Unable to open map \"%s\"...", path.c_str());
+      return;
+    }
+    // Read before the game exists, so that a map which is not whole leaves the front end
+    // exactly as it was.
+    GameMap map;
+    const MapFileResult read = map.read(file);
+    std::fclose(file);
+    if (!read) {
+      if (console) console->Print("Unable to read map \"%s\": %s", path.c_str(), read.message.c_str());
+      return;
+    }
+    StopSound("MenuMusic.wav");
+    game = std::make_unique<::Game>(maxClients, modeNumber);
+    game->TakeMap(std::move(map));
+    game->map.fileName = mapFile;
+    if (console) console->Print("Load successful.");
+  }
+  timer->Update();
+  game->SetUpPlayers();
+}
+
+void Application::DestroyGame() { game.reset(); }
 
 void Application::ExecuteCommand(const std::string& line) {
-  if (console) ::ExecuteCommand(*console, line, false);
+  if (console) ::ExecuteCommand(*console, line, game != nullptr);
 }
 
 void Application::PlaySound(const std::string& name, bool loop) {

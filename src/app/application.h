@@ -15,6 +15,7 @@ class Console;
 class InputSystem;
 class SoundSystem;
 class GraphicsTable;
+class Game;
 
 namespace platform {
 class Window;
@@ -53,6 +54,11 @@ class Application {
   void HandleCommand(int code);
   void HandleMenuKey(int key);
   void HandleKeyUp(int key);
+  // Loads the map (a file name in Data\Maps) and starts a game on it; a map that cannot be
+  // read is reported on the console and starts nothing.
+  void StartGame(const std::string& mapFile, int maxClients, const std::string& mode);
+  // Ends the running game, if any, without going back to the menus.
+  void DestroyGame();
   // One command line typed into the console.
   void ExecuteCommand(const std::string& line);
   // The sound whose file is name in Data\Sound; names the table lacks do nothing.
@@ -91,6 +97,8 @@ class Application {
   InputSystem* Input() const { return input.get(); }
   SoundSystem* Sound() const { return sound.get(); }
   ::Console* Console() const { return console.get(); }
+  // Null while no game runs.
+  ::Game* Game() const { return game.get(); }
 
  private:
   std::unique_ptr<::Renderer> renderer;
@@ -98,6 +106,7 @@ class Application {
   std::unique_ptr<SoundSystem> sound;
   std::unique_ptr<FrameTimer> timer;
   std::unique_ptr<GraphicsTable> graphics;
+  std::unique_ptr<::Game> game;
   std::unique_ptr<::Console> console;
   bool visitWebsite = false;
   bool quitRequested = false;

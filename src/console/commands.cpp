@@ -1,10 +1,13 @@
 #include "console/commands.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "app/application.h"
 #include "app/text.h"
 #include "console/console.h"
+#include "game/game.h"
+#include "input/input.h"
 #include "platform/files.h"
 #include "sound/sound.h"
 
@@ -35,12 +38,89 @@ void MapList(Console& console, const Tokens&, bool) {
     console.Print("%s", name.substr(0, name.size() - 4).c_str());
 }
 
-void Map(Console& console, const Tokens& tokens, bool) {
-  if (tokens.size() < 2) console.Print("%s", kNotEnoughParameters);
+constexpr int kDefaultClients = 6;
+
+// The "%d" reading of a number token; false when it does not start with a number.
+bool ReadNumber(const std::string& token, int& value) { return std::sscanf(token.c_str(), "%d", &value) == 1; }
+
+Game& RunningGame() { return *App().Game(); }
+
+void MapName(Console& console, const Tokens& tokens, bool) {
+  GameMap& map = RunningGame().map;
+  if (tokens.size() < 2) {
+    console.Print("\"%s\"", map.name.c_str());
+    return;
+  }
+  std::string name = tokens[1];
+  for (std::size_t i = 2; i < tokens.size(); ++i) name += " " + tokens[i];
+  map.name = name;
 }
 
-void Save(Console& console, const Tokens&, bool gameRunning) {
-  if (!gameRunning) console.Print("No map loaded.");
+void FragLimit(Console& console, const Tokens& tokens, bool) {
+  Game& game = RunningGame();
+  int limit = 0;
+  if (tokens.size() == 1)
+    console.Print("fraglimit: %d", game.GetFragLimit());
+  else if (tokens.size() == 2 && ReadNumber(tokens[1], limit))
+    game.SetFragLimit(limit);
+}
+
+void God(Console& console, const Tokens&, bool) {
+  Soldier& player = RunningGame().Player();
+  player.godMode = !player.godMode;
+  console.Print(player.godMode ? "Godmode ON" : "Godmode OFF");
+}
+
+void Give(Console&, const Tokens& tokens, bool) {
+  Game& game = RunningGame();
+  if (tokens.size() >= 2) game.Player().Give(tokens[1], &game.Weapons());
+}
+
+void Editor(Console&, const Tokens&, bool) { RunningGame().HandleCommand(command::kOpenEditor); }
+
+void Animator(Console&, const Tokens&, bool) { RunningGame().HandleCommand(command::kOpenAnimator); }
+
+void Import(Console& console, const Tokens& tokens, bool) {
+  if (tokens.size() < 2) return;
+  // (The map editor's open state decides here once it exists; a closed editor imports nothing.)
+  const MapFileResult result = RunningGame().map.importLegacy(tokens[1], false);
+  if (!result) console.Print("Could not import \"%s\": %s", tokens[1].c_str(), result.message.c_str());
+}
+
+void Map(Console& console, const Tokens& tokens, bool) {
+  if (tokens.size() < 2) {
+    console.Print("%s", kNotEnoughParameters);
+    return;
+  }
+  const std::string file = tokens[1] + ".qfm";
+  App().DestroyGame();
+  int clients = kDefaultClients;
+  // A count that does not read as a number keeps the default.
+  if (tokens.size() >= 3 && !ReadNumber(tokens[2], clients)) clients = kDefaultClients;
+  if (clients > Game::kMaxClients) clients = Game::kMaxClients;
+  App().StartGame(file, clients, tokens.size() >= 4 ? tokens[3] : "ffa");
+}
+
+// A map name is a file name inside Data\Maps and nothing else.
+bool IsPlainFileName(const std::string& name) { return name.find_first_of("/\\:") == std::string::npos; }
+
+void Save(Console& console, const Tokens& tokens, bool gameRunning) {
+  if (!gameRunning) {
+    console.Print("No map loaded.");
+    return;
+  }
+  Game& game = RunningGame();
+  const std::string fileName = tokens.size() >= 2 ? tokens[1] + ".qfm" : game.map.fileName;
+  const std::string path = "Data\\Maps\\" + fileName;
+  const MapFileResult saved =
+      IsPlainFileName(fileName) ? game.map.save(platform::NativePath(path)) : MapFileResult::Failure("not a file name");
+  if (!saved) {
+    App().Log("Saving the map to \"%s\" failed: %s", path.c_str(), saved.message.c_str());
+    console.Print("Could not open \"%s\".", path.c_str());
+    return;
+  }
+  console.Print("Saved map to \"%s\".", path.c_str());
+  if (tokens.size() >= 2) game.map.fileName = fileName;
 }
 
 void MaxClients(Console& console, const Tokens& tokens, bool gameRunning) {
@@ -56,6 +136,13 @@ void MaxClients(Console& console, const Tokens& tokens, bool gameRunning) {
 constexpr ConsoleCommand kCommands[] = {
     {"quit", false, Quit},
     {"mute", false, Mute},
+    {"mapname", true, MapName},
+    {"fraglimit", true, FragLimit},
+    {"god", true, God},
+    {"give", true, Give},
+    {"editor", true, Editor},
+    {"animator", true, Animator},
+    {"import", true, Import},
     {"maplist", false, MapList},
     {"map", false, Map},
     {"save", false, Save},

@@ -5,6 +5,8 @@
 
 #include "app/geometry.h"
 #include "app/random.h"
+#include "game/game.h"
+#include "weapons/weapon_table.h"
 
 Soldier::Soldier()
     : chatTimer(RandomRange(500.0f, 1000.0f)),
@@ -94,9 +96,14 @@ std::optional<WorldPoint> Soldier::DropJetpack() {
   return BehindBack(position);
 }
 
-void Soldier::Give(const std::string& item) {
+void Soldier::Give(const std::string& item, const WeaponTable* weaponTable) {
   if (item == "all") {
     for (const char* each : {"health", "armour", "head", "slowmo", "jetpack"}) Give(each);
+    if (!weaponTable) return;
+    ClearWeapons();
+    for (const WeaponDefinition& definition : weaponTable->Definitions())
+      if (auto weapon = CreateWeapon(*weaponTable, definition.name)) weapons.push_back(std::move(weapon));
+    currentWeapon = weapons.empty() ? -1 : 0;
   } else if (item == "health") {
     health = maxHealth;
   } else if (item == "armour" || item == "armor") {
@@ -107,6 +114,34 @@ void Soldier::Give(const std::string& item) {
     jetFuel = 100.0f;
   }
   // "slowmo" is accepted and changes nothing: slow motion is a switch of its own.
+}
+
+void Soldier::NextWeapon() {
+  currentWeapon = NextWeaponIndex(currentWeapon, static_cast<int>(weapons.size()));
+}
+
+void Soldier::PrevWeapon() {
+  currentWeapon = PrevWeaponIndex(currentWeapon, static_cast<int>(weapons.size()));
+}
+
+void Soldier::ClearWeapons() {
+  weapons.clear();
+  currentWeapon = -1;
+}
+
+void Soldier::EquipDefaultWeapon(Game& game) {
+  if (botProfile == -1) botProfile = game.AssignBotProfile(*this);
+  ClearWeapons();
+  // A table without the starting weapon leaves the soldier unarmed; CreateWeapon logs it.
+  if (auto weapon = CreateWeapon(game.Weapons(), Game::kPlayerWeapon)) {
+    weapons.push_back(std::move(weapon));
+    currentWeapon = 0;
+  }
+}
+
+Weapon* Soldier::CurrentWeaponObject() const {
+  if (currentWeapon < 0 || currentWeapon >= static_cast<int>(weapons.size())) return nullptr;
+  return weapons[currentWeapon].get();
 }
 
 std::string Soldier::GetName(const std::string& playerName) const {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "anim/skeleton_animation.h"
 #include "map/game_map.h"
+#include "weapons/weapon.h"
+
+class Game;
+class WeaponTable;
 
 struct SoldierHit;
 
@@ -26,7 +31,12 @@ struct SoldierFrameEvents {
   bool fellOff = false;                         // fell below the map: died by its own fall
 };
 
-// One stick figure, the player (slot 0) or a bot. Held by value in the game's array.
+// Weapon selection treats the list as a ring; -1 means no weapon.
+int NextWeaponIndex(int current, int count);
+int PrevWeaponIndex(int current, int count);
+
+// One stick figure, the player (slot 0) or a bot. Held by value in the game's array; it
+// owns its weapons, so it moves but does not copy.
 class Soldier {
  public:
   enum Direction : int { kNone = 0, kLeft = 1, kRight = 2 };
@@ -62,7 +72,16 @@ class Soldier {
   // Empties the jetpack; the start point of the thrown jetpack, if there was one.
   std::optional<WorldPoint> DropJetpack();
   // Item names of the console's "give"; unknown names do nothing.
-  void Give(const std::string& item);
+  // "all" also replaces the weapons with one of every weapon in the table, when given one.
+  void Give(const std::string& item, const WeaponTable* weaponTable = nullptr);
+  // The weapon list is a ring; with no weapons nothing is selected.
+  void NextWeapon();
+  void PrevWeapon();
+  void ClearWeapons();
+  // Takes a bot profile if it has none yet, then carries the starting weapon only.
+  void EquipDefaultWeapon(Game& game);
+  // Null when it carries nothing.
+  Weapon* CurrentWeaponObject() const;
   // Slot 0 carries the player's own name.
   std::string GetName(const std::string& playerName) const;
   // The segment's hit on this soldier's body lines or head box; alive is the caller's to check.
@@ -118,6 +137,8 @@ class Soldier {
   const Platform* standingOn = nullptr;
   int moveDirection = kNone;
   int facing = kLeft;
+  int currentWeapon = -1;  // index into weapons; -1 none
+  std::vector<std::unique_ptr<Weapon>> weapons;
   int team = 0;
   bool hurt = false;
   bool touchingWall = false;
@@ -139,6 +160,3 @@ class Soldier {
   std::vector<QuadtreeNode*> nearbyNodes;  // reused each update to avoid allocating
 };
 
-// Weapon selection treats the list as a ring; -1 means no weapon.
-int NextWeaponIndex(int current, int count);
-int PrevWeaponIndex(int current, int count);

@@ -1,0 +1,195 @@
+#include "game/game.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/random.h"
+#include "platform/files.h"
+#include "render/renderer.h"
+
+namespace {
+
+constexpr const char* kWelcome = "Welcome to Quillfray II";
+constexpr float kWelcomeTime = 400.0f;
+
+template <class Set>
+void LoadAnimationSet(const char* path, Set& set) {
+  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+  if (!file) {
+    App().Log("Unable to open animation file \"%s\"", path);
+    return;
+  }
+  const AnimFileResult result = set.read(file);
+  std::fclose(file);
+  if (!result) App().Log("Animation file \"%s\": %s", path, result.message.c_str());
+}
+
+}  // namespace
+
+Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
+  Preferences& prefs = App().Prefs();
+  arcadeMode = prefs.arcadeMode != 0;
+  mode = gameMode;
+  teamGame = gameMode == kTeamGame;
+  map.name = "Noname";
+  map.fileName = "new.qfm";
+
+  platform::CreateDirectory("Screenshots");
+  screenshotNumber = NextScreenshotNumber();
+
+  // A game starts at full speed, even when the last one was left in slow motion.
+  App().Timer().SetTimeScale(1.0f);
+  App().SetTimeScaleTarget(1.0f);
+  map.bounds = {-1.0f, -1.0f, 1.0f, 1.0f};
+
+  if (Renderer* renderer = App().Renderer()) {
+    bigFont = renderer->CreateFont("Arial", 24, 0);
+    smallFont = renderer->CreateFont("Arial", 14, 0);
+    smallBoldFont = renderer->CreateFont("Arial", 14, 1);
+  }
+  // (The world object kinds look up their sprites here once they exist.)
+
+  LoadAnimationSet("Data\\LDefault.qfv", bodyAnimations);
+  LoadAnimationSet("Data\\UDefault.qfv", armAnimations);
+
+  weaponTable.LoadWeapons(WeaponTable::kPath);
+
+  // Slot 0 is the player, so there is always at least one.
+  maxClients = std::max(1, clients);
+  fragLimit = kDefaultFragLimit;
+  endCountdown = kGameRunning;
+  showingResults = false;
+
+  ShowCentreMessage(kWelcome, kWelcomeTime);
+  if (prefs.music) App().PlaySound("GameMusic01.wav", true);
+  botChat = prefs.botchat != 0;
+}
+
+Game::~Game() {
+  App().StopSound("Flamer.wav");
+  App().StopSound("Jetpack.wav");
+  App().StopSound("GameMusic01.wav");
+  if (App().Prefs().music) App().PlaySound("GameMusicEnd.wav", false);
+  App().Log("Average SF for game: %f", App().Timer().AverageRawFactor());
+}
+
+void Game::TakeMap(GameMap&& loaded) {
+  map = std::move(loaded);
+  cameraPosition = map.bounds.centre();
+  cameraTarget = cameraPosition;
+}
+
+void Game::SetUpPlayers() {
+  // The chat sets arrive with the bots' chat; until then no profile names one.
+  botProfiles.LoadBotProfiles(BotProfiles::kPath, {});
+  flamerSoundWanted = flamerSoundOn = jetpackSoundOn = jetpackSoundWanted = false;
+
+  // Every soldier starts as a copy of one freshly made soldier.
+  const Soldier model;
+  soldiers.clear();
+  soldiers.resize(maxClients);
+  for (int i = 0; i < maxClients; ++i) {
+    Soldier& soldier = soldiers[i];
+    soldier.chatTimer = model.chatTimer;
+    soldier.campBreakDistance = model.campBreakDistance;
+    soldier.speechTimer = model.speechTimer;
+    soldier.position = map.bounds.centre();
+    // In a team game the player (slot 0) is blue, slot 1 red, and so on alternately.
+    soldier.team = teamGame ? (i % 2 == 1 ? kRed : kBlue) : kNoTeam;
+    soldier.slot = i;
+    soldier.EquipDefaultWeapon(*this);
+  }
+
+  map.quadtree.build(map.platforms, map.bounds, PlatformQuadtree::kDepth, true);
+  App().Timer().ResetAverage();
+}
+
+int Game::AssignBotProfile(Soldier& soldier) {
+  std::string name;
+  const int index = botProfiles.TakeNextProfile(name);
+  // Without any profile a bot keeps the name it was made with.
+  if (index >= 0) soldier.name = name;
+  return index;
+}
+
+void Game::DeadTimeStep(Soldier& soldier) {
+  soldier.deadTime += App().SpeedFactor();
+  if (soldier.deadTime >= kRespawnDelay) Respawn(soldier);
+}
+
+void Game::Respawn(Soldier& soldier) {
+  const std::vector<SpawnPoint>& points = map.spawnPoints;
+  if (points.empty()) return;
+  soldier.Spawn(map.bounds);
+
+  const SpawnPoint* chosen = nullptr;
+  if (soldier.team == kNoTeam) {
+    chosen = &points[static_cast<unsigned>(RandomInt()) % points.size()];
+  } else {
+    std::vector<const SpawnPoint*> own;
+    for (const SpawnPoint& point : points)
+      if (point.team == soldier.team) own.push_back(&point);
+    if (own.empty())
+      chosen = &points[static_cast<unsigned>(RandomInt()) % points.size()];
+    else
+      chosen = own[static_cast<unsigned>(RandomInt()) % own.size()];
+  }
+  soldier.position = {chosen->x, chosen->y};
+  // (The respawn sparkle joins the world objects here once they exist.)
+  soldier.EquipDefaultWeapon(*this);
+  // (The bot brain's respawn step goes here once bots think.)
+}
+
+void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
+  if (showingResults || endCountdown != kGameRunning || &killer == &victim) return;
+  const int value = teamGame && killer.team == victim.team ? -1 : 1;
+  // (The frag messages for the player go here once messages exist.)
+  killer.lastVictim = victim.slot;
+  // (The killer's "kill" chat event goes here once bots chat.)
+  killer.frags += value;
+  if (killer.frags >= fragLimit) gameOver = true;
+  if (teamGame && killer.team >= 0 && killer.team <= 2) {
+    teamScores[killer.team] += value;
+    if (teamScores[killer.team] >= fragLimit) gameOver = true;
+  }
+}
+
+void Game::EndGame() {
+  App().SetTimeScaleTarget(1.0f);
+  // A second frag limit in the same game keeps the countdown already running.
+  if (endCountdown == kGameRunning) endCountdown = kEndCountdownStart;
+
+  const int bodies[3] = {kAnimEndgame, kAnimStanding, kAnimStanding};
+  const int arms[3] = {kAnimWinner, kAnimLoser, kAnimLoser};
+  for (int i = 0; i < 3; ++i) {
+    podiumBodyAnims[i].setAnimation(bodies[i], -1);
+    podiumArmAnims[i].setAnimation(arms[i], -1);
+    podium[i] = -1;
+  }
+  for (const Soldier& soldier : soldiers)
+    if (soldier.rank >= 1 && soldier.rank <= 3) podium[soldier.rank - 1] = soldier.slot;
+  // (The results scene is prepared here once the results screen exists.)
+}
+
+void Game::ShowCentreMessage(const std::string& text, float time) {
+  centreMessage = text;
+  centreMessageTimer = time;
+}
+
+void Game::RequestShake(float amplitude) { cameraShake = std::max(cameraShake, amplitude); }
+
+void Game::Trace(float x1, float y1, float x2, float y2, TraceResult& result, std::uint32_t flags) {
+  TraceSoldiersAndPlatforms(soldiers, map, x1, y1, x2, y2, result, flags);
+}
+
+int NextScreenshotNumber() {
+  for (int k = 0; k < Game::kMaxScreenshots; ++k) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Screenshots\\Screen%d.tga", k);
+    std::FILE* file = std::fopen(platform::NativePath(name).c_str(), "rb");
+    if (!file) return k;
+    std::fclose(file);
+  }
+  return Game::kMaxScreenshots;
+}

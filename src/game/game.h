@@ -1,0 +1,148 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/skeleton_animation.h"
+#include "bots/bot_profiles.h"
+#include "game/collision.h"
+#include "map/game_map.h"
+#include "render/camera.h"
+#include "soldier/soldier.h"
+#include "weapons/weapon_table.h"
+
+class Font;
+
+// One running match: the map, the soldiers (slot 0 the player, the rest bots), their
+// weapons, the scores and the rules that start, score and end it.
+class Game {
+ public:
+  enum Mode : int { kFreeForAll = 1, kTeamGame = 2, kCaptureTheFlag = 4 };
+  enum Team : int { kNoTeam = 0, kRed = 1, kBlue = 2 };
+
+  static constexpr int kSupportedModes = kFreeForAll | kTeamGame;
+  // endCountdown while the game runs; compared for equality.
+  static constexpr float kGameRunning = 99999.0f;
+  static constexpr float kEndCountdownStart = 260.0f;
+  static constexpr float kRespawnDelay = 300.0f;
+  static constexpr int kDefaultFragLimit = 30;
+  static constexpr int kMaxScreenshots = 256;
+  static constexpr int kMaxClients = 128;
+  static constexpr const char* kPlayerWeapon = "Platinum";
+  static constexpr const char* kQuitQuestion = "Are you sure you want to end this game? (Y/N)";
+
+  // At least the player's slot is made, whatever count is asked for.
+  Game(int maxClients, int mode);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The map read for this game; the camera starts at its middle.
+  void TakeMap(GameMap&& loaded);
+  // Bot profiles and the soldiers, all dead until the respawn rule brings them in.
+  void SetUpPlayers();
+  // The next profile of the shuffled order; names the soldier and returns the index.
+  int AssignBotProfile(Soldier& soldier);
+  // A dead soldier's frame: its time dead grows, and from 300 on it tries to respawn.
+  void DeadTimeStep(Soldier& soldier);
+  // Brings a soldier back at a spawn point of its team with the starting weapon.
+  void Respawn(Soldier& soldier);
+  // The score of one kill, on the killer's account.
+  void CreditFrag(Soldier& killer, const Soldier& victim);
+  // The frag limit was reached: the countdown to the results starts.
+  void EndGame();
+
+  void ShowCentreMessage(const std::string& text, float time);
+  void SetFragLimit(int limit) { fragLimit = limit; }
+  int GetFragLimit() const { return fragLimit; }
+  bool IsShowingResults() const { return showingResults; }
+  bool IsFinished() const { return finished; }
+  void Finish() { finished = true; }
+  void AskToQuit() { quitPrompt = true; }
+  void RequestShake(float amplitude);
+  Soldier& SoldierAt(int slot) { return soldiers[slot]; }
+  int SoldierCount() const { return static_cast<int>(soldiers.size()); }
+  Soldier& Player() { return soldiers[0]; }
+
+  // One frame of play, updated and drawn in one pass.
+  void RunFrame();
+  // A command code from a bound key, the console or the application.
+  void HandleCommand(int code);
+  // Any other key press.
+  void HandleKey(int key);
+  void HandleKeyUp(int key);
+  // Codes are held back while the quit question is asked.
+  bool AcceptsCommands() const { return !quitPrompt; }
+  // A jetting soldier asks for the jetpack's roar this frame.
+  void RequestJetpackSound();
+  void RequestFlamerSound() { flamerSoundWanted = true; }
+
+  // The first platform face or living soldier along the segment.
+  void Trace(float x1, float y1, float x2, float y2, TraceResult& result, std::uint32_t flags);
+  bool IsPointInPlatform(float x, float y) const { return map.isPointInPlatform(x, y); }
+  PushOutResult PushBoxOut(WorldRect& box) { return map.pushBoxOut(box); }
+  bool IsSegmentBlocked(float x1, float y1, float x2, float y2) const {
+    return map.isSegmentBlocked(x1, y1, x2, y2);
+  }
+  const WorldRect& Bounds() const { return map.bounds; }
+
+  const WeaponTable& Weapons() const { return weaponTable; }
+  Font* SmallFont() const { return smallFont.get(); }
+  Font* SmallBoldFont() const { return smallBoldFont.get(); }
+  Font* BigFont() const { return bigFont.get(); }
+
+  int teamScores[3] = {0, 0, 0};
+  std::unique_ptr<Font> smallFont;
+  std::unique_ptr<Font> smallBoldFont;
+  bool gameOver = false;
+  bool showingResults = false;
+  int podium[3] = {-1, -1, -1};
+  bool quitPrompt = false;
+  WorldPoint teamCentres[3];
+  bool botChat = false;
+  bool showFps = false;
+  GameMap map;
+  AnimState podiumBodyAnims[3];
+  AnimState podiumArmAnims[3];
+  bool flamerSoundWanted = false;
+  bool flamerSoundOn = false;
+  bool jetpackSoundOn = false;
+  bool jetpackSoundWanted = false;
+  bool teamGame = false;
+  bool arcadeMode = false;
+  LowerAnimationSet bodyAnimations;
+  UpperAnimationSet armAnimations;
+  std::string centreMessage;
+  float centreMessageTimer = 0.0f;
+  float endCountdown = kGameRunning;
+  BotProfiles botProfiles;
+  int screenshotNumber = 0;
+  int supportedModes = kSupportedModes;
+  int mode = kFreeForAll;
+
+  std::unique_ptr<Font> bigFont;
+  Camera camera;
+  WorldPoint cameraPosition;  // the centre of the view
+  WorldPoint cameraTarget;
+  float cameraShake = 0.0f;
+  WeaponTable weaponTable;
+  int maxClients = 1;
+  int fragLimit = kDefaultFragLimit;
+  bool finished = false;
+  std::vector<Soldier> soldiers;
+
+ private:
+  void SaveScreenshot();
+  void MoveCamera(float speedFactor);
+  void UpdateSoldiers(float speedFactor);
+  void StepEndCountdown();
+  void UpdateLoopingSounds();
+};
+
+// The black over the screen while the end countdown runs: none above 255, then darker as
+// it falls, fully black at 0.
+std::uint8_t EndFadeAlpha(float endCountdown);
+// The first screenshot number whose file does not exist yet; kMaxScreenshots when all do.
+int NextScreenshotNumber();

@@ -1,0 +1,275 @@
+#include <cmath>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/geometry.h"
+#include "app/random.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "render/renderer.h"
+#include "soldier/soldier_draw.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+// Held to show the platform quadtree; it has no binding name of its own.
+constexpr int kKeyG = 42;
+
+constexpr float kCameraDeadZone = 5.0f;
+constexpr float kCameraCatchUp = 0.03f;
+constexpr float kShakeDecay = 0.2f;
+
+bool ActionDown(int action) {
+  const InputSystem* input = App().Input();
+  return input && input->IsActionDown(action);
+}
+
+}  // namespace
+
+void Game::RunFrame() {
+  if ((supportedModes & mode) == 0) {
+    if (Console* console = App().Console()) console->Print("Game type not supported.");
+    finished = true;
+    return;
+  }
+  // (The bot chat response timers run down here once bots chat.)
+
+  if (teamGame) {
+    WorldPoint sums[3];
+    int counts[3] = {0, 0, 0};
+    for (const Soldier& soldier : soldiers) {
+      if (soldier.team < 0 || soldier.team > 2) continue;
+      sums[soldier.team].x += soldier.position.x;
+      sums[soldier.team].y += soldier.position.y;
+      counts[soldier.team] += 1;
+    }
+    for (int team = 0; team < 3; ++team)
+      if (counts[team] > 0) teamCentres[team] = {sums[team].x / counts[team], sums[team].y / counts[team]};
+  }
+
+  jetpackSoundOn = false;
+  flamerSoundWanted = false;
+
+  Renderer* renderer = App().Renderer();
+  if (renderer) renderer->BeginFrame();
+  const float sf = App().SpeedFactor();
+  // (The map editor and the animator take over the frame here once they exist.)
+
+  Soldier& player = Player();
+  Weapon* playerWeapon = player.CurrentWeaponObject();
+  const bool preciseAim = playerWeapon && playerWeapon->Kind() == kSniperRifle && playerWeapon->PreciseAim();
+  if (ActionDown(kActionAimUp)) player.AimUp(sf, preciseAim);
+  if (ActionDown(kActionAimDown)) player.AimDown(sf, preciseAim);
+
+  MoveCamera(sf);
+
+  if (player.alive) {
+    player.Move(ActionDown(kActionMoveLeft) ? Soldier::kLeft : ActionDown(kActionMoveRight) ? Soldier::kRight : Soldier::kNone);
+    player.SetJetting(ActionDown(kActionJet));
+    if (ActionDown(kActionDropJetpack)) {
+      player.DropJetpack();
+      // (The thrown jetpack joins the world objects here once they exist.)
+    }
+    if (ActionDown(kActionJump)) player.Jump();
+  }
+
+  const InputSystem* input = App().Input();
+  if (renderer && input && input->IsKeyDown(kKeyG) && map.quadtree.root()) map.drawQuadtree(camera, *renderer, false);
+  map.draw(camera);
+
+  UpdateSoldiers(sf);
+  // (The powerups run here once they exist.)
+  // (The world objects move, hit and draw here once they exist.)
+
+  if (player.alive) {
+    if (Weapon* weapon = player.CurrentWeaponObject()) {
+      if (ActionDown(kActionFirePrimary))
+        weapon->TriggerHeld(player, *this);
+      else if (ActionDown(kActionFireSecondary))
+        weapon->SecondaryHeld(player, *this);
+    }
+  }
+  // (The HUD is drawn here once it exists.)
+
+  if (renderer) {
+    if (Console* console = App().Console()) console->Draw(*renderer);
+  }
+  StepEndCountdown();
+
+  if (renderer) {
+    if (showFps)
+      renderer->DrawText(smallBoldFont.get(), 720, 10, Colour(255, 0, 0, 200), "FPS: %d", App().FramesPerSecond());
+    if (quitPrompt) {
+      renderer->FillRect(262, 287, 538, 308, Colour(0, 0, 0, 200));
+      renderer->DrawTextInRect(smallBoldFont.get(), {0, 290, 800, 310}, Colour(255, 0, 0, 200), "%s", kQuitQuestion);
+    }
+  }
+
+  if (gameOver) {
+    gameOver = false;
+    EndGame();
+  }
+  UpdateLoopingSounds();
+  if (renderer) renderer->EndFrame();
+}
+
+void Game::MoveCamera(float sf) {
+  // (A sniper rifle's steady aim point replaces the player's position here once that kind exists.)
+  const WorldPoint follow = Player().position;
+  camera.SetPosition(std::trunc(cameraPosition.x - 400.0f), std::trunc(cameraPosition.y - 300.0f));
+
+  const float d = Distance(cameraPosition.x, cameraPosition.y, follow.x, follow.y);
+  if (d > kCameraDeadZone) {
+    cameraTarget = follow;
+    cameraPosition.x += (follow.x - cameraPosition.x) / d * d * kCameraCatchUp * sf;
+    cameraPosition.y += (follow.y - cameraPosition.y) / d * d * kCameraCatchUp * sf;
+  }
+  if (cameraShake > 0.0f) {
+    cameraPosition.x += RandomRange(-cameraShake, cameraShake);
+    cameraPosition.y += RandomRange(-cameraShake, cameraShake);
+    cameraShake -= sf * kShakeDecay;
+    if (cameraShake < 0.0f) cameraShake = 0.0f;
+  }
+}
+
+void Game::UpdateSoldiers(float sf) {
+  SoldierWorld world{map, bodyAnimations, armAnimations, sf};
+  for (Soldier& soldier : soldiers) {
+    if (!soldier.alive) {
+      DeadTimeStep(soldier);
+      continue;
+    }
+    const SoldierFrameEvents events = soldier.Update(world);
+    if (events.fellOff) {
+      // A death ends the player's slow motion. (Gibs and the kill message come with death.)
+      if (soldier.slowMotion) {
+        soldier.slowMotion = false;
+        App().SetTimeScaleTarget(1.0f);
+      }
+      continue;
+    }
+    // (The thrown jetpack and the exhaust's flame and smoke join the world objects here once
+    // they exist.)
+    if (events.jetSound) RequestJetpackSound();
+    DrawSoldier(soldier, *this);
+    for (const auto& weapon : soldier.weapons) weapon->Tick(soldier, *this);
+  }
+}
+
+void Game::StepEndCountdown() {
+  if (endCountdown == kGameRunning) return;
+  endCountdown -= App().Timer().TimeScale();
+  if (endCountdown < 0.0f) {
+    endCountdown = 0.0f;
+    showingResults = true;
+  }
+  if (Renderer* renderer = App().Renderer())
+    renderer->FillRect(0, 0, 800, 600, Colour(0, 0, 0, EndFadeAlpha(endCountdown)));
+}
+
+std::uint8_t EndFadeAlpha(float endCountdown) {
+  if (endCountdown > 255.0f) return 0;
+  return static_cast<std::uint8_t>(255.0f - endCountdown);
+}
+
+void Game::RequestJetpackSound() {
+  if (!jetpackSoundOn) App().PlaySound("Jetpack.wav", true);
+  jetpackSoundWanted = true;
+  jetpackSoundOn = true;
+}
+
+void Game::UpdateLoopingSounds() {
+  if (!jetpackSoundWanted) jetpackSoundOn = false;
+  if (!jetpackSoundOn) App().StopSound("Jetpack.wav");
+  if (!flamerSoundWanted) {
+    App().StopSound("Flamer.wav");
+    flamerSoundOn = false;
+  } else if (!flamerSoundOn) {
+    flamerSoundOn = true;
+    App().PlaySound("Flamer.wav", true);
+  }
+  jetpackSoundWanted = false;
+}
+
+void Game::HandleCommand(int code) {
+  // (The animator and the map editor take the codes first once they exist.)
+  Soldier& player = Player();
+  const bool playing = player.alive && !showingResults;
+  Weapon* weapon = player.CurrentWeaponObject();
+  switch (code) {
+    case command::kFinish:
+      Finish();
+      break;
+    case command::kScreenshot:
+      SaveScreenshot();
+      break;
+    case command::kFirePrimary:
+      if (playing && weapon) weapon->TriggerPressed(player, *this);
+      break;
+    case command::kFireSecondary:
+      if (playing && weapon) weapon->SecondaryPressed(player, *this);
+      break;
+    case command::kToggleCrouch:
+      if (playing) player.ToggleCrouch();
+      break;
+    case command::kNextWeapon:
+      if (playing) player.NextWeapon();
+      break;
+    case command::kPrevWeapon:
+      if (playing) player.PrevWeapon();
+      break;
+    // (Codes 22 and 23 open the animator and the map editor once they exist.)
+    default:
+      break;
+  }
+}
+
+void Game::HandleKey(int k) {
+  // (The map editor takes every key but Escape here once it exists.)
+  switch (k) {
+    case key::kTab:
+      arcadeMode = !arcadeMode;
+      break;
+    case key::kF5:
+      showFps = !showFps;
+      break;
+    case key::kX: {
+      Soldier& player = Player();
+      if (!player.alive) break;
+      player.slowMotion = !player.slowMotion;
+      App().SetTimeScaleTarget(player.slowMotion ? 0.25f : 1.0f);
+      break;
+    }
+    case key::kEscape:
+      // (With the map editor or the animator open, Escape closes it once they exist.)
+      if (showingResults)
+        Finish();
+      else
+        AskToQuit();
+      break;
+    case key::kY:
+      if (quitPrompt) Finish();
+      break;
+    case key::kN:
+      quitPrompt = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::HandleKeyUp(int k) {
+  // Releases matter only to the map editor, which is not part of the game yet.
+  (void)k;
+}
+
+void Game::SaveScreenshot() {
+  if (screenshotNumber >= kMaxScreenshots) return;
+  Renderer* renderer = App().Renderer();
+  if (!renderer) return;
+  char path[64];
+  std::snprintf(path, sizeof path, "Screenshots\\Screen%d.tga", screenshotNumber);
+  renderer->SaveScreenshot(path);
+  screenshotNumber += 1;
+}
