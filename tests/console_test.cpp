@@ -1,3 +1,5 @@
+#include "console/console.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -7,9 +9,9 @@
 
 #include "app_fixture.h"
 #include "console/commands.h"
-#include "console/console.h"
 #include "input/input.h"
 #include "render/renderer.h"
+#include "render_fixture.h"
 #include "sound/sound.h"
 
 namespace {
@@ -35,7 +37,9 @@ class RecordingRenderer : public Renderer {
   std::unique_ptr<Texture> LoadTexture(const std::string&) override { return nullptr; }
   void BindTexture(const Texture*) override {}
   void DrawSprite(float, float, float, float, float, float, float, float, std::uint8_t, float) override {}
-  void FillRect(float x1, float y1, float x2, float y2, Colour colour) override { fills.push_back({x1, y1, x2, y2, colour}); }
+  void FillRect(float x1, float y1, float x2, float y2, Colour colour) override {
+    fills.push_back({x1, y1, x2, y2, colour});
+  }
   void DrawLine(float, float, float, float, Colour, Colour) override {}
   void DrawText(Font*, int x, int y, Colour colour, const char* format, ...) override {
     char line[1024];
@@ -174,6 +178,37 @@ TEST(ConsoleTest, EveryLineIsAppendedToTheConsoleLog) {
   Console again(nullptr, path);
   EXPECT_EQ(folder.ReadFile("console.txt"),
             "earlier run\n" + std::string(Console::kBanner) + "\nfirst 1\n" + Console::kBanner + "\n");
+}
+
+using ConsoleOnOpenGL = GLFixture;
+
+// Whether some pixel of the rectangle is the console's red.
+bool HasRed(const Shot& shot, int x1, int y1, int x2, int y2) {
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) {
+      const Rgb c = shot.At(x, y);
+      if (c.r > 150 && c.g < 80 && c.b < 80) return true;
+    }
+  return false;
+}
+
+TEST_F(ConsoleOnOpenGL, DrawsItsPanelAndRedTextOverTheScreen) {
+  Console console(renderer.get(), "");
+  console.Print("second line");
+  console.Toggle();
+  renderer->FillRect(0, 0, 800, 600, Colour(255, 255, 255));
+  console.Draw(*renderer);
+  const Shot shot = TakeShot();
+  ASSERT_TRUE(shot.Valid());
+  // The panel darkens the top half only: 200 of 255 black over white.
+  const Rgb panel = shot.At(790, 150);
+  EXPECT_NEAR(panel.r, 55, 3);
+  EXPECT_EQ(panel.r, panel.g);
+  EXPECT_EQ(shot.At(790, 450), (Rgb{255, 255, 255}));
+  EXPECT_TRUE(HasRed(shot, 5, 5, 400, 23)) << "the banner row";
+  EXPECT_TRUE(HasRed(shot, 5, 23, 400, 41)) << "the second row";
+  EXPECT_FALSE(HasRed(shot, 5, 41, 400, 270)) << "no further rows";
+  EXPECT_TRUE(HasRed(shot, 5, 280, 40, 298)) << "the prompt";
 }
 
 class CommandTest : public ::testing::Test {

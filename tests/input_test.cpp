@@ -1,3 +1,5 @@
+#include "input/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "app_fixture.h"
 #include "console/console.h"
-#include "input/input.h"
 #include "platform/key_names.h"
 
 namespace {
@@ -47,15 +48,15 @@ TEST_F(InputTest, EveryKnownKeyArrivesAsItsKeyNumberWithItsScanCode) {
     int scanCode;
   };
   const Case cases[] = {
-      {"UpArrow", 1, 200},    {"DownArrow", 2, 208},   {"LeftArrow", 3, 203}, {"RightArrow", 4, 205},
-      {"Space", 5, 57},       {"Escape", 6, 1},        {"Enter", 7, 28},      {"RightCtrl", 8, 157},
-      {"LeftCtrl", 9, 29},    {"LeftShift", 10, 42},   {"RightShift", 11, 54}, {"RightAlt", 12, 184},
-      {"LeftAlt", 13, 56},    {"F1", 14, 59},          {"F10", 23, 68},       {"F11", 24, 87},
-      {"F12", 25, 88},        {"0", 26, 11},           {"1", 27, 2},          {"9", 35, 10},
-      {"A", 36, 30},          {"M", 48, 50},           {"Q", 52, 16},         {"Z", 61, 44},
-      {"Tab", 62, 15},        {"Period", 63, 52},      {"NumpadPlus", 64, 78}, {"Numpad0", 65, 82},
-      {"Numpad1", 66, 79},    {"Numpad4", 69, 75},     {"Numpad7", 72, 71},   {"Numpad9", 74, 73},
-      {"Backspace", 76, 14},  {"Grave", 75, 41},
+      {"UpArrow", 1, 200},   {"DownArrow", 2, 208}, {"LeftArrow", 3, 203},  {"RightArrow", 4, 205},
+      {"Space", 5, 57},      {"Escape", 6, 1},      {"Enter", 7, 28},       {"RightCtrl", 8, 157},
+      {"LeftCtrl", 9, 29},   {"LeftShift", 10, 42}, {"RightShift", 11, 54}, {"RightAlt", 12, 184},
+      {"LeftAlt", 13, 56},   {"F1", 14, 59},        {"F10", 23, 68},        {"F11", 24, 87},
+      {"F12", 25, 88},       {"0", 26, 11},         {"1", 27, 2},           {"9", 35, 10},
+      {"A", 36, 30},         {"M", 48, 50},         {"Q", 52, 16},          {"Z", 61, 44},
+      {"Tab", 62, 15},       {"Period", 63, 52},    {"NumpadPlus", 64, 78}, {"Numpad0", 65, 82},
+      {"Numpad1", 66, 79},   {"Numpad4", 69, 75},   {"Numpad7", 72, 71},    {"Numpad9", 74, 73},
+      {"Backspace", 76, 14}, {"Grave", 75, 41},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,15 +132,16 @@ TEST_F(InputTest, BindingsFileIsReadLineByLineAndLogsWhatItIgnores) {
 
   InputSystem untouched(nullptr);
   untouched.LoadBindings("Data\\missing.cfg");
-  for (int slot = 0; slot < kActionCount; ++slot) EXPECT_EQ(untouched.ActionKey(slot), InputSystem(nullptr).ActionKey(slot));
+  for (int slot = 0; slot < kActionCount; ++slot)
+    EXPECT_EQ(untouched.ActionKey(slot), InputSystem(nullptr).ActionKey(slot));
 }
 
 TEST_F(InputTest, CommandCodesGoOnTheBoundKeysInOrder) {
   input.AttachCommandCodes();
   const std::pair<int, int> defaults[] = {
-      {key::kF12, 4},       {key::kV, 14},      {key::kU, 18},      {key::kSpace, 5},
-      {key::kRightAlt, 6},  {key::kRightCtrl, 7}, {key::kF6, 19 + 2}, {key::kPeriod, 24},
-      {key::kNumpadPlus, 25}, {key::kEnter, 0},  {key::kA, 0},
+      {key::kF12, 4},         {key::kV, 14},        {key::kU, 18},  {key::kSpace, 5},
+      {key::kRightAlt, 6},    {key::kRightCtrl, 7}, {key::kF6, 21}, {key::kPeriod, 24},
+      {key::kNumpadPlus, 25}, {key::kEnter, 0},     {key::kA, 0},
   };
   for (const auto& [k, code] : defaults) EXPECT_EQ(input.CommandOfKey(k), code) << "key " << k;
 

@@ -10,16 +10,16 @@ namespace {
 
 // Scan code of every key number; index 0 is no key.
 constexpr std::array<int, key::kCount + 1> kScanCodeOfKey = {
-    0,                                                                   // no key
-    200, 208, 203, 205, 57, 1, 28, 157, 29, 42, 54, 184, 56,             // 1-13
-    59,  60,  61,  62,  63, 64, 65, 66,  67, 68,                         // 14-23: F1-F10
-    87,  88,                                                             // F11, F12
-    11,  2,   3,   4,   5,  6,  7,  8,   9,  10,                         // digits 0, 1-9
-    30,  48,  46,  32,  18, 33, 34, 35,  23, 36, 37, 38, 50,             // A-M
-    49,  24,  25,  16,  19, 31, 20, 22,  47, 17, 45, 21, 44,             // N-Z
-    15,  52,  78,                                                        // Tab, full stop, keypad plus
-    82,  79,  80,  81,  75, 76, 77, 71,  72, 73,                         // keypad 0-9
-    41,  14};                                                            // grave accent, Backspace
+    0,                                                         // no key
+    200, 208, 203, 205, 57, 1,  28, 157, 29, 42, 54, 184, 56,  // 1-13
+    59,  60,  61,  62,  63, 64, 65, 66,  67, 68,               // 14-23: F1-F10
+    87,  88,                                                   // F11, F12
+    11,  2,   3,   4,   5,  6,  7,  8,   9,  10,               // digits 0, 1-9
+    30,  48,  46,  32,  18, 33, 34, 35,  23, 36, 37, 38,  50,  // A-M
+    49,  24,  25,  16,  19, 31, 20, 22,  47, 17, 45, 21,  44,  // N-Z
+    15,  52,  78,                                              // Tab, full stop, keypad plus
+    82,  79,  80,  81,  75, 76, 77, 71,  72, 73,               // keypad 0-9
+    41,  14};                                                  // grave accent, Backspace
 
 struct KeyName {
   const char* name;
@@ -27,21 +27,20 @@ struct KeyName {
 };
 
 constexpr KeyName kKeyNames[] = {
-    {"UpArrow", key::kUpArrow},     {"DownArrow", key::kDownArrow},   {"LeftArrow", key::kLeftArrow},
+    {"UpArrow", key::kUpArrow},       {"DownArrow", key::kDownArrow}, {"LeftArrow", key::kLeftArrow},
     {"RightArrow", key::kRightArrow}, {"Space", key::kSpace},         {"Enter", key::kEnter},
-    {"Return", key::kEnter},        {"LeftShift", key::kLeftShift},   {"RightShift", key::kRightShift},
-    {"RightAlt", key::kRightAlt},   {"LeftAlt", key::kLeftAlt},
+    {"Return", key::kEnter},          {"LeftShift", key::kLeftShift}, {"RightShift", key::kRightShift},
+    {"RightAlt", key::kRightAlt},     {"LeftAlt", key::kLeftAlt},
 };
 
 // Slot order; the crouch slot has no name and keeps its key.
-constexpr const char* kActionNames[kActionCount] = {
-    "AimUp",      "AimDown",    "MoveLeft", "MoveRight", "Jump", "FirePrimary", "FireSecondary",
-    "NextWeapon", "PrevWeapon", nullptr,    "Jet",       "DropJetpack"};
+constexpr const char* kActionNames[kActionCount] = {"AimUp",      "AimDown",     "MoveLeft",      "MoveRight",
+                                                    "Jump",       "FirePrimary", "FireSecondary", "NextWeapon",
+                                                    "PrevWeapon", nullptr,       "Jet",           "DropJetpack"};
 
 constexpr std::array<int, kActionCount> kDefaultActionKeys = {
-    key::kUpArrow, key::kDownArrow, key::kLeftArrow, key::kRightArrow, key::kNumpad0,
-    key::kSpace,   key::kRightAlt,  key::kNone,      key::kNone,       key::kRightCtrl,
-    key::kNumpad1, key::kEnter};
+    key::kUpArrow,  key::kDownArrow, key::kLeftArrow, key::kRightArrow, key::kNumpad0, key::kSpace,
+    key::kRightAlt, key::kNone,      key::kNone,      key::kRightCtrl,  key::kNumpad1, key::kEnter};
 
 constexpr std::size_t kMaxLineLength = 254;
 
@@ -58,7 +57,8 @@ InputSystem::InputSystem(platform::Window* window) : window(window) {
   for (int k = 1; k <= key::kCount; ++k) keyOfScanCode[scanCodeOfKey[k]] = k;
   actionKey = kDefaultActionKeys;
   for (const KeyName& name : kKeyNames) keyNames[name.name] = name.key;
-  for (int letter = 0; letter < 26; ++letter) keyNames[std::string(1, static_cast<char>('A' + letter))] = key::kA + letter;
+  for (int letter = 0; letter < 26; ++letter)
+    keyNames[std::string(1, static_cast<char>('A' + letter))] = key::kA + letter;
   for (int digit = 0; digit < 10; ++digit) keyNames["Numpad" + std::to_string(digit)] = key::kNumpad0 + digit;
   for (int slot = 0; slot < kActionCount; ++slot)
     if (kActionNames[slot]) actionNames[kActionNames[slot]] = slot;

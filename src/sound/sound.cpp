@@ -77,7 +77,9 @@ void SoundSystem::loadSoundTable(const std::string& path) {
       entries.push_back({soundPath, nullptr});
       id = Count() - 1;
     } else {
-      const int copies = parsed.copies < INT_MIN ? INT_MIN : parsed.copies > INT_MAX ? INT_MAX : static_cast<int>(parsed.copies);
+      const int copies = parsed.copies < INT_MIN   ? INT_MIN
+                         : parsed.copies > INT_MAX ? INT_MAX
+                                                   : static_cast<int>(parsed.copies);
       id = AddEntry(soundPath, copies, error);
     }
     App().Log("Loading \"%s\" to ID %d...", soundPath.c_str(), id);
@@ -162,8 +164,6 @@ void SoundSystem::setMuted(bool on) {
   for (int id = 0; id < Count(); ++id) stopById(id);
 }
 
-const SoundEntry* SoundSystem::Entry(int id) const {
-  return id >= 0 && id < Count() ? &entries[id] : nullptr;
-}
+const SoundEntry* SoundSystem::Entry(int id) const { return id >= 0 && id < Count() ? &entries[id] : nullptr; }
 
 bool SoundSystem::ValidId(int id) const { return id >= 0 && id < Count() && entries[id].buffers; }

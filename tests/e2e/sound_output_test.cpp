@@ -10,7 +10,9 @@
 namespace {
 
 std::string Le16(int value) { return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)}; }
-std::string Le32(std::uint32_t value) { return Le16(static_cast<int>(value & 0xFFFF)) + Le16(static_cast<int>(value >> 16)); }
+std::string Le32(std::uint32_t value) {
+  return Le16(static_cast<int>(value & 0xFFFF)) + Le16(static_cast<int>(value >> 16));
+}
 
 // One second of a loud square wave, stereo 16-bit at 22050 Hz: unmistakable in the output.
 std::string SquareWaveWav() {
@@ -43,8 +45,8 @@ class SoundOutput : public ::testing::Test {
 
   // Runs with SDL's disk driver writing the mix to a file, a buffer every millisecond or so.
   void Run(int frames, const std::string& script = "") {
-    std::vector<std::string> options = {"--frames", std::to_string(frames), "--fixed-step", "--seed", "1",
-                                        "--console-log", folder.At("console.txt")};
+    std::vector<std::string> options = {"--frames", std::to_string(frames), "--fixed-step",          "--seed",
+                                        "1",        "--console-log",        folder.At("console.txt")};
     if (!script.empty()) {
       folder.WriteFile("script.txt", script);
       options.insert(options.end(), {"--script", folder.At("script.txt")});
@@ -55,7 +57,8 @@ class SoundOutput : public ::testing::Test {
     const std::string bytes = folder.ReadFile("mix.raw");
     mix.clear();
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      mix.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+      mix.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                              static_cast<std::uint8_t>(bytes[i + 1]) << 8));
     ASSERT_FALSE(mix.empty()) << "the output received nothing";
   }
 
