@@ -1,0 +1,148 @@
+// The console commands that start and change a game, run headless on a real Application.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "console/commands.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "game_run.h"
+#include "map/game_map.h"
+#include "platform/files.h"
+
+namespace {
+
+class GameCommandsTest : public testing::Test {
+ protected:
+  GameCommandsTest() {
+    for (const char* file : {"Data/Maps/dm1.qfm", "Data/QFwep.wtb", "Data/BotFiles/Bots.cfg"})
+      scoped.Folder().WriteFile(file, ReadWholeFile(SourcePath(file)));
+  }
+
+  // The lines the command printed.
+  std::vector<std::string> Run(const std::string& line) {
+    const std::size_t before = console.Lines().size();
+    ExecuteCommand(console, line, App().Game() != nullptr);
+    return {console.Lines().begin() + static_cast<std::ptrdiff_t>(before), console.Lines().end()};
+  }
+  using Lines = std::vector<std::string>;
+
+  ScopedApplication scoped;
+  Console console{nullptr, ""};
+};
+
+TEST_F(GameCommandsTest, MapStartsAGameWithItsClientCountAndMode) {
+  struct Case {
+    const char* line;
+    int soldiers;
+    int mode;
+  };
+  const Case cases[] = {
+      {"map dm1", 6, Game::kFreeForAll},
+      {"map dm1 3", 3, Game::kFreeForAll},
+      {"map dm1 500 team", 128, Game::kTeamGame},
+      {"map dm1 many", 6, Game::kFreeForAll},  // a count that does not read keeps the default
+      {"map dm1 4 ctf", 4, Game::kCaptureTheFlag},
+      {"map dm1 4 coop", 4, Game::kFreeForAll},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.line), Lines{}) << c.line;
+    Game* game = App().Game();
+    ASSERT_NE(game, nullptr) << c.line;
+    EXPECT_EQ(game->SoldierCount(), c.soldiers) << c.line;
+    EXPECT_EQ(game->mode, c.mode) << c.line;
+    EXPECT_EQ(game->teamGame, c.mode == Game::kTeamGame) << c.line;
+    EXPECT_EQ(game->map.fileName, "dm1.qfm");
+    EXPECT_FALSE(game->map.platforms.empty());
+  }
+  // An unsupported mode ends with its first frame.
+  Run("map dm1 4 ctf");
+  App().Game()->RunFrame();
+  EXPECT_TRUE(App().Game()->IsFinished());
+
+  EXPECT_EQ(Run("map"), Lines{"Not enough parameter thingies..."});
+}
+
+TEST_F(GameCommandsTest, AMapThatCannotBeReadStartsNoGameAndEndsTheOldOne) {
+  scoped.Folder().WriteFile("Data/Maps/broken.qfm", std::string("\x40\x00\x00\x00short", 9));
+  for (const char* line : {"map nowhere", "map broken"}) {
+    Run("map dm1");
+    ASSERT_NE(App().Game(), nullptr);
+    Run(line);
+    EXPECT_EQ(App().Game(), nullptr) << line;
+    EXPECT_EQ(Run("fraglimit"), Lines{}) << "commands that need a game are unknown without one";
+  }
+}
+
+TEST_F(GameCommandsTest, GameSettingsAndTheirReplies) {
+  EXPECT_EQ(Run("god"), Lines{});  // no game: not a command
+  Run("map dm1");
+  Game& game = *App().Game();
+
+  EXPECT_EQ(Run("fraglimit"), Lines{"fraglimit: 30"});
+  Run("fraglimit 10");
+  EXPECT_EQ(game.GetFragLimit(), 10);
+  Run("fraglimit 10 20");
+  Run("fraglimit lots");
+  EXPECT_EQ(game.GetFragLimit(), 10);
+
+  Run("mapname  The   Long  Hall ");
+  EXPECT_EQ(game.map.name, "The Long Hall");
+  EXPECT_EQ(Run("mapname"), Lines{"\"The Long Hall\""});
+
+  EXPECT_EQ(Run("god"), Lines{"Godmode ON"});
+  EXPECT_TRUE(game.Player().godMode);
+  EXPECT_EQ(Run("god"), Lines{"Godmode OFF"});
+  EXPECT_EQ(Run("GOD"), Lines{});
+
+  Run("give");
+  Run("give armour");
+  EXPECT_EQ(game.Player().armour, 100.0f);
+  Run("give all");
+  EXPECT_EQ(game.Player().weapons.size(), game.Weapons().Definitions().size());
+  EXPECT_EQ(game.Player().CurrentWeaponObject()->SectionName(), "Platinum");
+
+  // The tools they open come later; the codes must be harmless meanwhile.
+  Run("editor");
+  Run("animator");
+  Run("import nowhere.map");
+  EXPECT_EQ(game.map.name, "The Long Hall");
+
+  EXPECT_EQ(Run("maxclients 5"), Lines{"That don't work."});
+  EXPECT_EQ(Run("maxclients"), Lines{"Not enough parameter thingies..."});
+  App().DestroyGame();
+  EXPECT_EQ(Run("maxclients 5"), Lines{"No game running."});
+}
+
+TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
+  EXPECT_EQ(Run("save"), Lines{"No map loaded."});
+  EXPECT_EQ(Run("save arena"), Lines{"No map loaded."});
+  Run("map dm1");
+  Run("mapname Arena");
+
+  EXPECT_EQ(Run("save arena"), Lines{"Saved map to \"Data\\Maps\\arena.qfm\"."});
+  EXPECT_EQ(App().Game()->map.fileName, "arena.qfm");
+  std::remove("Data/Maps/arena.qfm");
+  EXPECT_EQ(Run("save"), Lines{"Saved map to \"Data\\Maps\\arena.qfm\"."});
+  std::FILE* file = std::fopen("Data/Maps/arena.qfm", "rb");
+  ASSERT_NE(file, nullptr);
+  GameMap reread;
+  EXPECT_TRUE(reread.read(file));
+  std::fclose(file);
+  EXPECT_EQ(reread.name, "Arena");
+  EXPECT_EQ(reread.platforms.size(), App().Game()->map.platforms.size());
+
+  EXPECT_EQ(Run("save ../escape"), Lines{"Could not open \"Data\\Maps\\../escape.qfm\"."});
+  EXPECT_FALSE(scoped.Folder().Exists("Data/escape.qfm"));
+  EXPECT_EQ(App().Game()->map.fileName, "arena.qfm");
+
+  std::remove("Data/Maps/arena.qfm");
+  std::remove("Data/Maps/dm1.qfm");
+  std::remove("Data/Maps");
+  EXPECT_EQ(Run("save"), Lines{"Could not open \"Data\\Maps\\arena.qfm\"."});
+}
+
+}  // namespace

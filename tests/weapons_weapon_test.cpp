@@ -1,0 +1,147 @@
+// The weapon interface every kind shares: configuration from the table, ammunition, the rate
+// of fire, where the muzzle is and whether a shot may leave it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app_fixture.h"
+#include "game/game.h"
+#include "soldier/soldier.h"
+#include "weapons/weapon.h"
+#include "weapons/weapon_table.h"
+
+namespace {
+
+constexpr const char* kTable =
+    "[Pistol]\nTemplate=Platinum\nName=Test Pistol\nHand=3,-2\nFire=-10,-4\nAmmo=8\n[End]\n"
+    "[Bare]\nName=Bare\n[End]\n";
+
+// A kind that fires on the shared rate-of-fire rule, counting its shots.
+class RatedWeapon : public Weapon {
+ public:
+  explicit RatedWeapon(float rof) : rof(rof) {}
+  void TriggerHeld(Soldier&, Game&) override {
+    if (!RefireReady(rof) || ammo <= 0) return;
+    RestartRefire();
+    ammo -= 1;
+    shots += 1;
+  }
+  void Tick(Soldier&, Game&) override { AdvanceRefire(1.0f); }
+
+  float rof;
+  int shots = 0;
+};
+
+class WeaponTest : public testing::Test {
+ protected:
+  WeaponTest() { table.ParseWeapons(kTable); }
+
+  ScopedApplication scoped;
+  WeaponTable table;
+};
+
+TEST_F(WeaponTest, CreateWeaponConfiguresFromTheTableAndRefusesUnknownNames) {
+  const auto pistol = CreateWeapon(table, "Pistol");
+  ASSERT_NE(pistol, nullptr);
+  EXPECT_EQ(pistol->SectionName(), "Pistol");
+  EXPECT_EQ(pistol->DisplayName(), "Test Pistol");
+  EXPECT_EQ(pistol->HandOffset(), (WorldPoint{3, -2}));
+  EXPECT_EQ(pistol->MuzzleOffset(), (WorldPoint{-10, -4}));
+  EXPECT_EQ(pistol->Ammo(), 8);
+  EXPECT_EQ(pistol->FullAmmo(), 8);
+  EXPECT_EQ(pistol->Kind(), 0);  // every kind is the plain weapon for now
+  EXPECT_FALSE(pistol->PreciseAim());
+
+  // A section without Hand, Fire or Ammo keeps zeros.
+  const auto bare = CreateWeapon(table, "Bare");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->HandOffset(), (WorldPoint{0, 0}));
+  EXPECT_EQ(bare->Ammo(), 0);
+
+  EXPECT_EQ(CreateWeapon(table, "Nowhere"), nullptr);
+  EXPECT_EQ(CreateWeapon(table, "pistol"), nullptr);  // names compare exactly
+  EXPECT_NE(scoped.LogText().find("No weapon \"Nowhere\" in the weapon table"), std::string::npos);
+}
+
+TEST_F(WeaponTest, RateOfFireTenFiresAgainOnlyAfterElevenTicks) {
+  RatedWeapon weapon(10.0f);
+  weapon.Configure(*table.WeaponDefinitionAt(table.FindWeapon("Pistol")));
+  Soldier soldier;
+  Game game(1, Game::kFreeForAll);
+  weapon.TriggerHeld(soldier, game);
+  EXPECT_EQ(weapon.shots, 1);  // a fresh weapon fires at once
+  for (int tick = 1; tick <= 10; ++tick) {
+    weapon.Tick(soldier, game);
+    weapon.TriggerHeld(soldier, game);
+    EXPECT_EQ(weapon.shots, 1) << "after " << tick << " ticks";  // at equality no shot
+  }
+  weapon.Tick(soldier, game);
+  weapon.TriggerHeld(soldier, game);
+  EXPECT_EQ(weapon.shots, 2);
+  EXPECT_EQ(weapon.Ammo(), 6);
+
+  weapon.Refill();
+  EXPECT_EQ(weapon.Ammo(), 8);
+}
+
+struct MuzzleCase {
+  int facing;
+  float aim;
+  float x, y;
+};
+
+TEST_F(WeaponTest, MuzzleLiesAlongTheAimFromTheHand) {
+  const auto pistol = CreateWeapon(table, "Pistol");  // Fire=-10,-4
+  Soldier soldier;
+  soldier.upperSkeleton.vertex(3) = {100, 50};
+  // Facing left the offset is used as authored; facing right it turns half round.
+  const MuzzleCase cases[] = {
+      {Soldier::kLeft, 0, 90, 46},
+      {Soldier::kRight, 0, 110, 46},
+      {Soldier::kLeft, 90, 100, 36},
+      {Soldier::kRight, 90, 100, 56},
+      {Soldier::kLeft, -30, 100 - 10 * std::cos(0.5235988f), 46 + 10 * 0.5f},
+  };
+  for (const MuzzleCase& c : cases) {
+    soldier.facing = c.facing;
+    soldier.aimAngle = c.aim;
+    const WorldPoint muzzle = pistol->MuzzlePosition(soldier);
+    EXPECT_NEAR(muzzle.x, c.x, 1e-3) << c.facing << " " << c.aim;
+    EXPECT_NEAR(muzzle.y, c.y, 1e-3) << c.facing << " " << c.aim;
+  }
+}
+
+TEST_F(WeaponTest, NoShotFromInsideAPlatform) {
+  Game game(1, Game::kFreeForAll);
+  game.map.addPlatform(0, 0, 50, 50);
+  game.map.rebuildBounds();
+  const auto pistol = CreateWeapon(table, "Pistol");
+  Soldier soldier;
+  soldier.facing = Soldier::kLeft;
+  soldier.upperSkeleton.vertex(3) = {55, 20};  // muzzle at (45, 16): inside
+  EXPECT_FALSE(pistol->CanFire(soldier, game));
+  soldier.facing = Soldier::kRight;  // muzzle at (65, 16): outside
+  EXPECT_TRUE(pistol->CanFire(soldier, game));
+  soldier.upperSkeleton.vertex(3) = {40, 54};  // muzzle on the border counts as inside
+  EXPECT_FALSE(pistol->CanFire(soldier, game));
+}
+
+TEST_F(WeaponTest, SoldiersCycleTheirWeaponsAndGiveAllArmsThemWithTheWholeTable) {
+  Soldier soldier;
+  soldier.NextWeapon();
+  EXPECT_EQ(soldier.CurrentWeaponObject(), nullptr);
+  soldier.Give("all", &table);
+  ASSERT_EQ(soldier.weapons.size(), 2u);
+  EXPECT_EQ(soldier.CurrentWeaponObject()->SectionName(), "Pistol");
+  EXPECT_EQ(soldier.jetFuel, 100.0f);
+  soldier.NextWeapon();
+  EXPECT_EQ(soldier.CurrentWeaponObject()->SectionName(), "Bare");
+  soldier.NextWeapon();
+  EXPECT_EQ(soldier.CurrentWeaponObject()->SectionName(), "Pistol");
+  soldier.PrevWeapon();
+  EXPECT_EQ(soldier.CurrentWeaponObject()->SectionName(), "Bare");
+  soldier.ClearWeapons();
+  EXPECT_EQ(soldier.CurrentWeaponObject(), nullptr);
+}
+
+}  // namespace
