@@ -8,12 +8,15 @@
 #include "platform/files.h"
 #include "render/tga.h"
 
-Picture Picture::Top(int rows) const {
-  Picture top;
-  top.width = width;
-  top.height = std::clamp(rows, 0, height);
-  top.rgb.assign(rgb.begin(), rgb.begin() + static_cast<std::ptrdiff_t>(top.height) * width * 3);
-  return top;
+Picture Picture::Rows(int first, int last) const {
+  first = std::clamp(first, 0, height);
+  last = std::clamp(last, first, height);
+  Picture part;
+  part.width = width;
+  part.height = last - first;
+  const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 3;
+  part.rgb.assign(rgb.begin() + first * rowBytes, rgb.begin() + last * rowBytes);
+  return part;
 }
 
 bool Picture::Append(const Picture& below) {

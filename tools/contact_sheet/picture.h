@@ -9,8 +9,8 @@ struct Picture {
   int height = 0;
   std::vector<std::uint8_t> rgb;
 
-  // The top rows only; asking for more rows than there are keeps them all.
-  Picture Top(int rows) const;
+  // Rows first to last - 1, clamped to the picture.
+  Picture Rows(int first, int last) const;
   // Puts another picture of the same width below this one; false when the widths differ.
   bool Append(const Picture& below);
 };

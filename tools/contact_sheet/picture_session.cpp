@@ -101,7 +101,11 @@ bool RenderBands(PictureSession& session, const std::vector<Band>& bands, int ma
         },
         screen);
     if (!captured) return false;
-    screens.push_back(cropToContent ? screen.Top(bottom + margin) : std::move(screen));
+    if (cropToContent) {
+      const bool first = next == 0, last = end == bands.size();
+      screen = screen.Rows(first ? 0 : margin, last ? bottom + margin : bottom);
+    }
+    screens.push_back(std::move(screen));
     next = end;
   }
   return true;

@@ -51,7 +51,8 @@ struct Band {
 };
 
 // Lays the bands top to bottom, after a top margin, over as many screens as they need; a
-// band never straddles two screens. Each screen is kept whole or, with cropToContent, cut
-// below its last band plus the margin. False when a screen could not be captured.
+// band never straddles two screens. Each screen is kept whole or, with cropToContent, cut to
+// its bands so that the screens stacked read as one sheet with a margin only at its top and
+// bottom. False when a screen could not be captured.
 bool RenderBands(PictureSession& session, const std::vector<Band>& bands, int margin, bool cropToContent,
                  std::vector<Picture>& screens);
