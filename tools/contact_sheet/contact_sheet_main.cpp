@@ -33,14 +33,16 @@ struct TableSprite {
   std::string table;    // file name of the table
   std::string section;  // the image it is cut from
   std::string name;
-  const SpriteDef* sprite = nullptr;  // null when the game could not load it
+  const SpriteDef* sprite = nullptr;  // this line's own sprite; null when the game could not load it
   bool duplicate = false;             // an earlier line has the name, and lookups find that one
 };
 
-// The sprite lines of the tables in load order, read by the loader's own rules.
+// The sprite lines of the tables in load order, read by the loader's own rules, each with the
+// registry entry it made: the loader adds one for every line whose image is loaded.
 std::vector<TableSprite> ReadTables(const GraphicsTable& graphics, std::string& problem) {
   std::vector<TableSprite> sprites;
   std::map<std::string, int> seen;
+  int registryIndex = 0;
   for (const char* table : kTables) {
     std::ifstream file(platform::NativePath(table), std::ios::binary);
     if (!file) {
@@ -61,8 +63,13 @@ std::vector<TableSprite> ReadTables(const GraphicsTable& graphics, std::string& 
       int left, top, right, bottom;
       if (std::sscanf(line.c_str(), "%255s %d,%d,%d,%d", name, &left, &top, &right, &bottom) != 5) continue;
       const bool duplicate = seen[name]++ > 0;
-      sprites.push_back({tableName, section, name, graphics.FindSprite(name), duplicate});
+      const SpriteDef* sprite = graphics.FindTexture(section) ? graphics.SpriteAt(registryIndex++) : nullptr;
+      sprites.push_back({tableName, section, name, sprite, duplicate});
     }
+  }
+  if (registryIndex != graphics.SpriteCount()) {
+    problem = "the tables and the game's sprite registry disagree";
+    return {};
   }
   return sprites;
 }
@@ -86,7 +93,7 @@ int SpriteHeight(const SpriteDef& s) { return s.bottom - s.top; }
 std::string SizeText(const TableSprite& entry) {
   if (!entry.sprite) return "not loaded";
   std::string text = std::to_string(SpriteWidth(*entry.sprite)) + " x " + std::to_string(SpriteHeight(*entry.sprite));
-  return entry.duplicate ? text + ", duplicate" : text;
+  return entry.duplicate ? text + ", name used before" : text;
 }
 
 std::vector<Row> LayOut(const std::vector<TableSprite>& sprites, const platform::FontFace& face) {
