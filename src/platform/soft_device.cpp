@@ -285,6 +285,9 @@ std::unique_ptr<SoftDevice> SoftDevice::Create(Window* window, int width, int he
     failure = Failure::NoDisplayMode;
     return nullptr;
   }
+  // The window's surface must be plain memory: the point of this device is needing no 3D API,
+  // and SDL would otherwise back the surface with one on drivers that lack their own.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (width <= 0 || height <= 0 || !SDL_GetWindowSurface(window->Handle())) {
     failure = Failure::NoDevice;
     return nullptr;
@@ -323,7 +326,9 @@ SoftDevice::~SoftDevice() {
 
 void SoftDevice::Clear(std::uint32_t argb, float depthValue) {
   std::fill(colour.begin(), colour.end(), argb);
-  std::fill(depth.begin(), depth.end(), DepthValue(depthValue));
+  uniformDepth = DepthValue(depthValue);
+  std::fill(depth.begin(), depth.end(), uniformDepth);
+  depthUniform = true;
 }
 
 void SoftDevice::Present() {
@@ -410,7 +415,8 @@ struct Shading {
   SpanContext context;
 };
 
-Shading PrepareShading(const SoftRenderStates& states, const SoftTexture* texture, bool gouraud, bool minifying) {
+Shading PrepareShading(const SoftRenderStates& states, const SoftTexture* texture, bool gouraud, bool minifying,
+                       bool depthWork) {
   Shading shading;
   SpanContext& c = shading.context;
   const bool textured = texture && texture->Width() > 0 &&
@@ -433,11 +439,30 @@ Shading PrepareShading(const SoftRenderStates& states, const SoftTexture* textur
                 : kGeneralBlend;
   }
   const bool linear = (minifying ? states.minFilter : states.magFilter) == SoftFilter::Linear;
-  shading.span = ChooseSpan(textured, linear, gouraud, blend, states.depthTest);
+  shading.span = ChooseSpan(textured, linear, gouraud, blend, depthWork);
   return shading;
 }
 
 }  // namespace
+
+bool SoftDevice::DepthPasses(float z0, float z1, float z2, bool& depthWork) {
+  depthWork = states.depthTest;
+  if (!states.depthTest || !depthUniform || z0 != z1 || z0 != z2) {
+    if (states.depthTest) depthUniform = false;
+    return true;
+  }
+  // Over a depth buffer that holds one value everywhere, a flat primitive either passes
+  // everywhere or nowhere; at that very depth it passes and changes nothing, so the test and
+  // the writes can be skipped with the same result.
+  const std::uint16_t z = DepthValue(z0);
+  if (z > uniformDepth) return false;
+  if (z == uniformDepth) {
+    depthWork = false;
+    return true;
+  }
+  depthUniform = false;
+  return true;
+}
 
 void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
   if ((v0.z < 0 && v1.z < 0 && v2.z < 0) || (v0.z > 1 && v1.z > 1 && v2.z > 1)) return;
@@ -474,7 +499,9 @@ void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, co
                        pb.dx != 0 || pb.dy != 0;
   // More than one texel per pixel in either direction selects the minification filter.
   const float rho = std::max(ps.dx * ps.dx + pt.dx * pt.dx, ps.dy * ps.dy + pt.dy * pt.dy);
-  Shading shading = PrepareShading(states, texture, gouraud, rho > 1.0001f);
+  bool depthWork = false;
+  if (!DepthPasses(v0.z, v1.z, v2.z, depthWork)) return;
+  Shading shading = PrepareShading(states, texture, gouraud, rho > 1.0001f, depthWork);
   SpanContext& c = shading.context;
   c.flatColour = PackColour(v0.a, v0.r, v0.g, v0.b);
   c.a.step = pa.dx, c.r.step = pr.dx, c.g.step = pg.dx, c.b.step = pb.dx, c.z.step = pz.dx;
@@ -527,7 +554,9 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const bool gouraud = a.a != b.a || a.r != b.r || a.g != b.g || a.b != b.b;
   const float tw = texture ? static_cast<float>(texture->Width()) : 1.0f;
   const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
-  Shading shading = PrepareShading(states, texture, gouraud, false);
+  bool depthWork = false;
+  if (!DepthPasses(a.z, b.z, b.z, depthWork)) return;
+  Shading shading = PrepareShading(states, texture, gouraud, false, depthWork);
   SpanContext& c = shading.context;
   c.flatColour = PackColour(a.a, a.r, a.g, a.b);
 
@@ -553,7 +582,7 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const bool extraStart = startCell == first - step && insideDiamond(ax, ay);
   if (endCell == last && insideDiamond(bx, by)) last -= step;
 
-  const bool textured = PrepareShading(states, texture, false, false).context.texels != nullptr;
+  const bool textured = PrepareShading(states, texture, false, false, false).context.texels != nullptr;
   auto spanPlot = [&](std::int64_t px, std::int64_t py, float t) {
     const float ft = std::clamp(t, 0.0f, 1.0f);
     auto mix = [ft](float p, float q) { return p + (q - p) * ft; };
@@ -570,7 +599,7 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const std::uint32_t from = PackColour(a.a, a.r, a.g, a.b), to = PackColour(b.a, b.r, b.g, b.b);
   auto plainPlot = [&](std::int64_t px, std::int64_t py, float t) {
     const std::size_t at = static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px);
-    if (states.depthTest) {
+    if (depthWork) {
       const std::uint16_t z = flatDepth ? flatZ : DepthValue(a.z + (b.z - a.z) * t);
       if (z > depth[at]) return;
       depth[at] = z;

@@ -123,12 +123,17 @@ class SoftDevice {
   ScreenVertex ToScreen(const SoftVertex& vertex) const;
   void DrawTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
   void DrawLine(const ScreenVertex& a, const ScreenVertex& b);
+  // False when a primitive at these depths cannot pass the test anywhere; depthWork tells
+  // whether its pixels need testing and writing at all.
+  bool DepthPasses(float z0, float z1, float z2, bool& depthWork);
 
   Window* window;
   int width;
   int height;
   std::vector<std::uint32_t> colour;
   std::vector<std::uint16_t> depth;
+  bool depthUniform = true;  // every depth value equals uniformDepth
+  std::uint16_t uniformDepth = 0xFFFF;
   SoftRenderStates states;
   SoftMatrix world, view, projection, combined;
   const SoftTexture* texture = nullptr;
