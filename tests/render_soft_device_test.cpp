@@ -250,6 +250,25 @@ TEST_F(SoftDeviceTest, StatesThatStopDrawing) {
   EXPECT_EQ(Rgb(15, 15), 0u) << "lit without lights is black";
 }
 
+TEST_F(SoftDeviceTest, DepthKeepsTheNearerPrimitiveWhereTheyOverlap) {
+  device->States().alphaBlend = false;
+  auto square = [&](float x, float z, std::uint32_t diffuse) {
+    Draw(SoftPrimitive::TriangleFan,
+         {At(x, 10, diffuse, 0, 0, z), At(x + 20, 10, diffuse, 0, 0, z), At(x + 20, 30, diffuse, 0, 0, z),
+          At(x, 30, diffuse, 0, 0, z)},
+         2);
+  };
+  square(10, 1.0f, 0xFFFF0000u);  // at the cleared depth: drawn
+  square(20, 0.5f, 0xFF00FF00u);  // nearer: drawn over the red
+  square(25, 0.8f, 0xFF0000FFu);  // farther than the green, nearer than the clear
+  square(5, 1.0f, 0xFFFFFFFFu);   // at the cleared depth again: only where nothing nearer is
+  EXPECT_EQ(Rgb(7, 20), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(15, 20), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(22, 20), 0x00FF00u);
+  EXPECT_EQ(Rgb(35, 20), 0x00FF00u);
+  EXPECT_EQ(Rgb(42, 20), 0x0000FFu);
+}
+
 TEST_F(SoftDeviceTest, CoverageBlendsInTheColourAndClipsAtTheEdges) {
   const std::uint8_t mask[] = {255, 128, 0, 255};
   device->DrawCoverage(-1, 599, 2, 2, mask, 0xFF00FF00u);
