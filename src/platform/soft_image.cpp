@@ -110,14 +110,21 @@ bool DecodeSoftImage(const std::uint8_t* data, std::size_t size, SoftImage& imag
 bool ReadSoftImage(const std::string& nativePath, SoftImage& image) {
   std::FILE* file = std::fopen(nativePath.c_str(), "rb");
   if (!file) return false;
-  // A picture of the largest size, stored without compression or compressed at worst, fits
-  // under this; a longer file is cut there and its header decides whether that suffices.
-  constexpr std::size_t kLimit = kHeaderSize + 255 + 2 * static_cast<std::size_t>(kMaxSoftImageSide) *
-                                                         kMaxSoftImageSide * 5;
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> bytes(kHeaderSize);
+  if (std::fread(bytes.data(), 1, kHeaderSize, file) != kHeaderSize) {
+    std::fclose(file);
+    return false;
+  }
+  // Read no more than the header's picture could need at worst (every pixel its own packet),
+  // and that is bounded by the largest side allowed; the decoder checks the rest.
+  const std::size_t width = std::min<std::size_t>(bytes[12] | bytes[13] << 8, kMaxSoftImageSide);
+  const std::size_t height = std::min<std::size_t>(bytes[14] | bytes[15] << 8, kMaxSoftImageSide);
+  const std::size_t limit = kHeaderSize + bytes[0] + width * height * 5;
   std::uint8_t chunk[65536];
   std::size_t got = 0;
-  while (bytes.size() < kLimit && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  while (bytes.size() < limit &&
+         (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
   return DecodeSoftImage(bytes.data(), bytes.size(), image);
 }
