@@ -145,4 +145,15 @@ TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
   EXPECT_EQ(Run("save"), Lines{"Could not open \"Data\\Maps\\arena.qfm\"."});
 }
 
+TEST_F(GameCommandsTest, TheApplicationEndsTheGameWhenItsCountdownRunsOut) {
+  Run("map dm1");
+  App().Game()->gameOver = true;
+  for (int frame = 0; frame < 262; ++frame) App().Frame();
+  ASSERT_NE(App().Game(), nullptr);
+  EXPECT_TRUE(App().Game()->IsShowingResults());
+  App().Frame();
+  EXPECT_EQ(App().Game(), nullptr);
+  EXPECT_NE(scoped.LogText().find("Average SF for game: "), std::string::npos);
+}
+
 }  // namespace

@@ -99,8 +99,10 @@ void Application::Frame() {
   timer->Update();
   ReadKeyboard();
   if (game) {
-    // (The results screen replaces the game's frame here once it exists.)
-    if (!game->IsShowingResults()) game->RunFrame();
+    if (!game->IsShowingResults())
+      game->RunFrame();
+    else
+      game->Finish();  // (The results screen runs here instead once it exists.)
     if (game->IsFinished()) {
       game.reset();
       if (preferences.music) PlaySound("MenuMusic.wav", true);
