@@ -18,7 +18,8 @@ constexpr const char* kThreeBots =
     "bot\n{\n\tname=B\n}\n"
     "bot\n{\n\tname=C\n}\n";
 
-constexpr const char* kPlatinumOnly = "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n";
+constexpr const char* kPlatinumOnly =
+    "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n";
 
 class GameRulesTest : public testing::Test {
  protected:
@@ -139,7 +140,8 @@ TEST_F(GameRulesTest, CreditFragScoresKillsTeamKillsAndNothingElse) {
     EXPECT_EQ(game->teamScores[Game::kBlue], c.blueScore) << c.what;
     EXPECT_EQ(game->teamScores[Game::kRed], c.redScore) << c.what;
     EXPECT_EQ(game->teamScores[0], 0) << c.what;
-    EXPECT_EQ(game->SoldierAt(c.killerSlot).lastVictim, c.killerSlot == c.victimSlot || c.countdownRunning ? -1 : c.victimSlot)
+    EXPECT_EQ(game->SoldierAt(c.killerSlot).lastVictim,
+              c.killerSlot == c.victimSlot || c.countdownRunning ? -1 : c.victimSlot)
         << c.what;
     EXPECT_FALSE(game->gameOver) << c.what;
   }
@@ -167,8 +169,8 @@ TEST_F(GameRulesTest, TheEndCountdownFadesToBlackAndThenShowsTheResults) {
     float countdown;
     int alpha;
   };
-  for (const Fade& f : {Fade{260, 0}, Fade{255.5f, 0}, Fade{255, 0}, Fade{254.5f, 0}, Fade{200, 55}, Fade{0.5f, 254},
-                        Fade{0, 255}})
+  for (const Fade& f :
+       {Fade{260, 0}, Fade{255.5f, 0}, Fade{255, 0}, Fade{254.5f, 0}, Fade{200, 55}, Fade{0.5f, 254}, Fade{0, 255}})
     EXPECT_EQ(EndFadeAlpha(f.countdown), f.alpha) << f.countdown;
 
   auto game = Start(2, Game::kFreeForAll);

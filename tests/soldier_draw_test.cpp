@@ -1,10 +1,11 @@
 // The rules of a soldier's name tag and health bar. What the figure looks like on screen is
 // checked by the end-to-end game tests on the real renderers.
+#include "soldier/soldier_draw.h"
+
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
 #include "game/game.h"
-#include "soldier/soldier_draw.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ TEST(SoldierDraw, HealthBarGoesFromGreenToRedAndFadesInItsLast30Units) {
     float timer;
     int alpha;
   };
-  for (const Alpha& a : {Alpha{50, 255}, Alpha{30, 255}, Alpha{29.9f, 246}, Alpha{15, 123}, Alpha{0.1f, 0}, Alpha{0, 0}})
+  for (const Alpha& a :
+       {Alpha{50, 255}, Alpha{30, 255}, Alpha{29.9f, 246}, Alpha{15, 123}, Alpha{0.1f, 0}, Alpha{0, 0}})
     EXPECT_EQ(HealthBarAlpha(a.timer), a.alpha) << a.timer;
 }
 

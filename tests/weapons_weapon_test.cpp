@@ -1,5 +1,7 @@
 // The weapon interface every kind shares: configuration from the table, ammunition, the rate
 // of fire, where the muzzle is and whether a shot may leave it.
+#include "weapons/weapon.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "app_fixture.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
-#include "weapons/weapon.h"
 #include "weapons/weapon_table.h"
 
 namespace {

@@ -196,7 +196,9 @@ void Application::HandleKeyUp(int key) {
 }
 
 void Application::StartGame(const std::string& mapFile, int maxClients, const std::string& mode) {
-  const int modeNumber = mode == "team" ? ::Game::kTeamGame : mode == "ctf" ? ::Game::kCaptureTheFlag : ::Game::kFreeForAll;
+  const int modeNumber = mode == "team"  ? ::Game::kTeamGame
+                         : mode == "ctf" ? ::Game::kCaptureTheFlag
+                                         : ::Game::kFreeForAll;
   if (mapFile == "new.qfm") {
     StopSound("MenuMusic.wav");
     game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);

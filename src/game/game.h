@@ -83,9 +83,7 @@ class Game {
   void Trace(float x1, float y1, float x2, float y2, TraceResult& result, std::uint32_t flags);
   bool IsPointInPlatform(float x, float y) const { return map.isPointInPlatform(x, y); }
   PushOutResult PushBoxOut(WorldRect& box) { return map.pushBoxOut(box); }
-  bool IsSegmentBlocked(float x1, float y1, float x2, float y2) const {
-    return map.isSegmentBlocked(x1, y1, x2, y2);
-  }
+  bool IsSegmentBlocked(float x1, float y1, float x2, float y2) const { return map.isSegmentBlocked(x1, y1, x2, y2); }
   const WorldRect& Bounds() const { return map.bounds; }
 
   const WeaponTable& Weapons() const { return weaponTable; }

@@ -65,7 +65,9 @@ void Game::RunFrame() {
   MoveCamera(sf);
 
   if (player.alive) {
-    player.Move(ActionDown(kActionMoveLeft) ? Soldier::kLeft : ActionDown(kActionMoveRight) ? Soldier::kRight : Soldier::kNone);
+    player.Move(ActionDown(kActionMoveLeft)    ? Soldier::kLeft
+                : ActionDown(kActionMoveRight) ? Soldier::kRight
+                                               : Soldier::kNone);
     player.SetJetting(ActionDown(kActionJet));
     if (ActionDown(kActionDropJetpack)) {
       player.DropJetpack();

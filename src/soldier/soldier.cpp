@@ -116,13 +116,9 @@ void Soldier::Give(const std::string& item, const WeaponTable* weaponTable) {
   // "slowmo" is accepted and changes nothing: slow motion is a switch of its own.
 }
 
-void Soldier::NextWeapon() {
-  currentWeapon = NextWeaponIndex(currentWeapon, static_cast<int>(weapons.size()));
-}
+void Soldier::NextWeapon() { currentWeapon = NextWeaponIndex(currentWeapon, static_cast<int>(weapons.size())); }
 
-void Soldier::PrevWeapon() {
-  currentWeapon = PrevWeaponIndex(currentWeapon, static_cast<int>(weapons.size()));
-}
+void Soldier::PrevWeapon() { currentWeapon = PrevWeaponIndex(currentWeapon, static_cast<int>(weapons.size())); }
 
 void Soldier::ClearWeapons() {
   weapons.clear();

@@ -34,8 +34,8 @@ void DrawJetpack(const Soldier& soldier, Camera& camera) {
   const WorldPoint& neck = soldier.lowerSkeleton.vertex(0);
   const WorldPoint& hip = soldier.lowerSkeleton.vertex(1);
   const float back = soldier.facing == Soldier::kRight ? -4.0f : 4.0f;
-  camera.DrawSprite(App().SpriteIndex("jetpack"), (neck.x + hip.x) / 2.0f + back, (neck.y + hip.y) / 2.0f, 0.8f,
-                    0.8f, 255, 0.0f);
+  camera.DrawSprite(App().SpriteIndex("jetpack"), (neck.x + hip.x) / 2.0f + back, (neck.y + hip.y) / 2.0f, 0.8f, 0.8f,
+                    255, 0.0f);
 }
 
 void DrawHeadAndWeapon(const Soldier& soldier, Game& game, Renderer& renderer) {

@@ -53,8 +53,8 @@ void Weapon::SecondaryHeld(Soldier&, Game&) {}
 WorldPoint Weapon::MuzzlePosition(const Soldier& soldier) const {
   const WorldPoint& hand = soldier.upperSkeleton.vertex(3);
   // The offsets are authored for a soldier facing left; facing right turns them half round.
-  const float angle = (soldier.facing == Soldier::kLeft ? soldier.aimAngle : soldier.aimAngle + 180.0f) *
-                      kRadiansPerDegree;
+  const float angle =
+      (soldier.facing == Soldier::kLeft ? soldier.aimAngle : soldier.aimAngle + 180.0f) * kRadiansPerDegree;
   return {hand.x + std::cos(angle) * muzzleOffset.x, hand.y + muzzleOffset.y + std::sin(angle) * muzzleOffset.x};
 }
 

@@ -93,8 +93,9 @@ std::string ConsoleCommand(int at, const std::string& command) {
 }
 
 std::vector<std::string> RunOptions(GameFolder& folder, const std::string& renderer, int frames) {
-  return {renderer, "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"), "--console-log",
-          folder.At("console.txt"), "--frames", std::to_string(frames)};
+  return {renderer,   "--fixed-step",          "--seed",        "1",
+          "--script", folder.At("script.txt"), "--console-log", folder.At("console.txt"),
+          "--frames", std::to_string(frames)};
 }
 
 class GamePlay : public testing::TestWithParam<const char*> {};
@@ -102,7 +103,8 @@ class GamePlay : public testing::TestWithParam<const char*> {};
 TEST_P(GamePlay, TheMapCommandStartsAGameWhereThePlayerSpawnsRunsAndWearsArmour) {
   GameFolder folder;
   // Everybody spawns 300 units after the start, near frame 320; the camera settles on the player.
-  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1") + "450 key tap F12\n" + ConsoleCommand(460, "give armour") +
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1") + "450 key tap F12\n" +
+                                     ConsoleCommand(460, "give armour") +
                                      "510 key tap F12\n"
                                      "520 key down RightArrow\n"
                                      "580 key tap F12\n"
@@ -134,9 +136,7 @@ TEST_P(GamePlay, TheMapCommandStartsAGameWhereThePlayerSpawnsRunsAndWearsArmour)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, GamePlay, testing::Values("-ogl", "-d3d"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param + 1);
-                         });
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param + 1); });
 
 TEST(GameStart, UnsupportedModesAndUnreadableMapsGoBackToTheFrontEnd) {
   GameFolder folder;
