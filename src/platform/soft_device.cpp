@@ -171,13 +171,15 @@ struct FixedChannel {
 };
 
 template <bool kTextured, bool kLinear, bool kGouraud, int kBlend, bool kDepth>
-void Span(const SpanContext& c, int x0, int x1) {
+void Span(const SpanContext& context, int x0, int x1) {
+  // A local copy: the frame buffer writes below cannot alias it, so nothing is reloaded per pixel.
+  const SpanContext c = context;
   if constexpr (kTextured && kLinear) {
     // Texel for pixel on texel centres, the weights are all zero: point sampling is the same.
     const std::int64_t s = ToFixed(c.s.start), t = ToFixed(c.t.start);
     if (ToFixed(c.s.step) == (1 << kFixedBits) && ToFixed(c.t.step) == 0 && ((s - kFixedHalf) & 0xFFFF) == 0 &&
         ((t - kFixedHalf) & 0xFFFF) == 0)
-      return Span<kTextured, false, kGouraud, kBlend, kDepth>(c, x0, x1);
+      return Span<kTextured, false, kGouraud, kBlend, kDepth>(context, x0, x1);
   }
   const bool modulateBoth = c.colourOp == SoftTextureOp::Modulate && c.alphaOp == SoftTextureOp::Modulate;
   const bool whiteModulate = modulateBoth && !kGouraud && (c.flatColour & 0x00FFFFFFu) == 0x00FFFFFFu;
@@ -597,20 +599,23 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const std::uint16_t flatZ = DepthValue(a.z);
   const bool flatDepth = a.z == b.z;
   const std::uint32_t from = PackColour(a.a, a.r, a.g, a.b), to = PackColour(b.a, b.r, b.g, b.b);
-  auto plainPlot = [&](std::int64_t px, std::int64_t py, float t) {
-    const std::size_t at = static_cast<std::size_t>(py) * width + static_cast<std::size_t>(px);
+  std::uint32_t* const pixels = colour.data();
+  std::uint16_t* const depths = depth.data();
+  const std::size_t pitch = static_cast<std::size_t>(width);
+  auto plainPlot = [=](std::int64_t px, std::int64_t py, float t) {
+    const std::size_t at = static_cast<std::size_t>(py) * pitch + static_cast<std::size_t>(px);
     if (depthWork) {
       const std::uint16_t z = flatDepth ? flatZ : DepthValue(a.z + (b.z - a.z) * t);
-      if (z > depth[at]) return;
-      depth[at] = z;
+      if (z > depths[at]) return;
+      depths[at] = z;
     }
     std::uint32_t argb = from;
     if (gouraud) {
       // Eight-bit weights, as the texture filter uses; t stays within the line.
-      const std::uint32_t w = static_cast<std::uint32_t>(std::clamp(t, 0.0f, 1.0f) * 256.0f + 0.5f);
-      argb = w >= 256 ? to : Lerp(from, to, w);
+      const int w = static_cast<int>(t * 256.0f + 0.5f);
+      argb = w >= 256 ? to : w <= 0 ? from : Lerp(from, to, static_cast<std::uint32_t>(w));
     }
-    colour[at] = BlendSourceAlpha(argb, colour[at]);
+    pixels[at] = BlendSourceAlpha(argb, pixels[at]);
   };
 
   auto walk = [&](auto&& plot) {
