@@ -64,6 +64,16 @@ TEST_F(GameCommandsTest, MapStartsAGameWithItsClientCountAndMode) {
   EXPECT_TRUE(App().Game()->IsFinished());
 
   EXPECT_EQ(Run("map"), Lines{"Not enough parameter thingies..."});
+
+  // The blank map reads no file and plays free for all; its soldiers have nowhere to spawn.
+  Run("map new 3 team");
+  ASSERT_NE(App().Game(), nullptr);
+  EXPECT_EQ(App().Game()->mode, Game::kFreeForAll);
+  EXPECT_EQ(App().Game()->map.fileName, "new.qfm");
+  EXPECT_TRUE(App().Game()->map.platforms.empty());
+  EXPECT_EQ(App().Game()->SoldierCount(), 3);
+  for (int frame = 0; frame < 310; ++frame) App().Game()->RunFrame();
+  EXPECT_FALSE(App().Game()->Player().alive);
 }
 
 TEST_F(GameCommandsTest, AMapThatCannotBeReadStartsNoGameAndEndsTheOldOne) {

@@ -196,9 +196,10 @@ void Game::UpdateLoopingSounds() {
 
 void Game::HandleCommand(int code) {
   // (The animator and the map editor take the codes first once they exist.)
-  Soldier& player = Player();
-  const bool playing = player.alive && !showingResults;
-  Weapon* weapon = player.CurrentWeaponObject();
+  // The blank editor map sends its code before the soldiers exist.
+  Soldier* player = soldiers.empty() ? nullptr : &soldiers[0];
+  const bool playing = player && player->alive && !showingResults;
+  Weapon* weapon = player ? player->CurrentWeaponObject() : nullptr;
   switch (code) {
     case command::kFinish:
       Finish();
@@ -207,19 +208,19 @@ void Game::HandleCommand(int code) {
       SaveScreenshot();
       break;
     case command::kFirePrimary:
-      if (playing && weapon) weapon->TriggerPressed(player, *this);
+      if (playing && weapon) weapon->TriggerPressed(*player, *this);
       break;
     case command::kFireSecondary:
-      if (playing && weapon) weapon->SecondaryPressed(player, *this);
+      if (playing && weapon) weapon->SecondaryPressed(*player, *this);
       break;
     case command::kToggleCrouch:
-      if (playing) player.ToggleCrouch();
+      if (playing) player->ToggleCrouch();
       break;
     case command::kNextWeapon:
-      if (playing) player.NextWeapon();
+      if (playing) player->NextWeapon();
       break;
     case command::kPrevWeapon:
-      if (playing) player.PrevWeapon();
+      if (playing) player->PrevWeapon();
       break;
     // (Codes 22 and 23 open the animator and the map editor once they exist.)
     default:
