@@ -232,9 +232,11 @@ constexpr auto MakeSpanTable(std::index_sequence<kIndexes...>) {
   return std::array<SpanFunction, sizeof...(kIndexes)>{SpanFor<static_cast<int>(kIndexes)>()...};
 }
 
+// Every combination of the span's switches, chosen once per primitive.
+constexpr auto kSpanTable = MakeSpanTable(std::make_index_sequence<48>());
+
 SpanFunction ChooseSpan(bool textured, bool linear, bool gouraud, int blend, bool depth) {
-  static constexpr auto kTable = MakeSpanTable(std::make_index_sequence<48>());
-  return kTable[(textured ? 1 : 0) + (linear ? 2 : 0) + (gouraud ? 4 : 0) + blend * 8 + (depth ? 24 : 0)];
+  return kSpanTable[(textured ? 1 : 0) + (linear ? 2 : 0) + (gouraud ? 4 : 0) + blend * 8 + (depth ? 24 : 0)];
 }
 
 }  // namespace
@@ -537,6 +539,7 @@ void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, co
     const std::int64_t left = std::max<std::int64_t>(midOnLeft ? shortColumn : longColumn, 0);
     const std::int64_t right = std::min<std::int64_t>(midOnLeft ? longColumn : shortColumn, width);
     if (left >= right) continue;
+    // Attributes at the centre of the run's first pixel; the span steps them to the right.
     const float px = static_cast<float>(left) + 0.5f, py = static_cast<float>(y) + 0.5f;
     c.a.start = pa.At(px, py, x0, y0), c.r.start = pr.At(px, py, x0, y0);
     c.g.start = pg.At(px, py, x0, y0), c.b.start = pb.At(px, py, x0, y0);
@@ -584,7 +587,7 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const bool extraStart = startCell == first - step && insideDiamond(ax, ay);
   if (endCell == last && insideDiamond(bx, by)) last -= step;
 
-  const bool textured = PrepareShading(states, texture, false, false, false).context.texels != nullptr;
+  const bool textured = c.texels != nullptr;
   auto spanPlot = [&](std::int64_t px, std::int64_t py, float t) {
     const float ft = std::clamp(t, 0.0f, 1.0f);
     auto mix = [ft](float p, float q) { return p + (q - p) * ft; };
