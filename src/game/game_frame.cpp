@@ -238,8 +238,8 @@ void Game::HandleKey(int k) {
       showFps = !showFps;
       break;
     case key::kX: {
+      if (soldiers.empty() || !Player().alive) break;
       Soldier& player = Player();
-      if (!player.alive) break;
       player.slowMotion = !player.slowMotion;
       App().SetTimeScaleTarget(player.slowMotion ? 0.25f : 1.0f);
       break;
