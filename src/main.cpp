@@ -6,12 +6,12 @@
 
 #include "app/application.h"
 #include "app/run_options.h"
+#include "frontend/frontend.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "QF2";
-constexpr const char* kMakerWebsite = "https://quillfray.example.org/";
 
 }  // namespace
 

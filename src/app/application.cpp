@@ -6,6 +6,7 @@
 
 #include "console/commands.h"
 #include "console/console.h"
+#include "frontend/frontend.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "map/game_map.h"
@@ -41,6 +42,7 @@ Application::Application(const RunOptions& options, platform::Window* window)
 
   preferences.Load(Preferences::kPath);
   playerName = preferences.Name();
+  frontEnd = std::make_unique<::FrontEnd>();
 
   random.Seed(options.seed ? *options.seed : clock.Milliseconds());
   timer = std::make_unique<FrameTimer>(kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
@@ -57,6 +59,7 @@ Application::~Application() {
   // the renderer goes last, so textures and fonts can be freed before it.
   game.reset();
   console.reset();
+  frontEnd->ReleaseFont();
   graphics.reset();
   timer.reset();
   sound.reset();
@@ -81,6 +84,7 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
 
   console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
   console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
+  frontEnd->CreateFont(*renderer);
 }
 
 int Application::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
@@ -106,8 +110,7 @@ void Application::Frame() {
     if (game->IsFinished()) {
       game.reset();
       if (preferences.music) PlaySound("MenuMusic.wav", true);
-      menuCursor = 0;
-      menuState = 0;
+      frontEnd->ReturnToMainMenu();
       SetTimeScaleTarget(1.0f);
     }
     return;
@@ -115,6 +118,10 @@ void Application::Frame() {
   if (!renderer) return;
   renderer->BeginFrame();
   renderer->FillRect(0, 0, kScreenWidth, kScreenHeight, Colour(0, 0, 0));
+  if (exitScreen)
+    frontEnd->DrawExitScreen(*renderer);
+  else
+    frontEnd->Draw(*renderer, SpeedFactor());
   if (console) console->Draw(*renderer);
   renderer->EndFrame();
 }
@@ -186,9 +193,18 @@ void Application::HandleCommand(int code) {
   if (game) game->HandleCommand(code);
 }
 
-// (Without a game the keys belong to the menus and the exit screen once they exist.)
 void Application::HandleMenuKey(int key) {
-  if (game) game->HandleKey(key);
+  if (game) {
+    game->HandleKey(key);
+    return;
+  }
+  // On the farewell screen every key ends the program; V also asks for the web site.
+  if (exitScreen) {
+    if (key == key::kV) visitWebsite = true;
+    RequestQuit();
+    return;
+  }
+  frontEnd->HandleKey(key);
 }
 
 void Application::HandleKeyUp(int key) {

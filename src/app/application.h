@@ -16,6 +16,7 @@ class InputSystem;
 class SoundSystem;
 class GraphicsTable;
 class Game;
+class FrontEnd;
 
 namespace platform {
 class Window;
@@ -99,6 +100,8 @@ class Application {
   ::Console* Console() const { return console.get(); }
   // Null while no game runs.
   ::Game* Game() const { return game.get(); }
+  ::FrontEnd& FrontEnd() const { return *frontEnd; }
+  bool ExitScreenShowing() const { return exitScreen; }
 
  private:
   std::unique_ptr<::Renderer> renderer;
@@ -114,10 +117,8 @@ class Application {
   std::string playerName = "Player";
   LogFile log;
   std::vector<MapEntry> maps;
-  int menuCursor = 0;
-  float creditsPosition = 800.0f;
-  int creditsIndex = 0;
-  int menuState = 0;
+  // The menus' state (screen, cursor, ticker, next game's settings) and their drawing.
+  std::unique_ptr<::FrontEnd> frontEnd;
 
   RunOptions options;
   platform::Window* window;

@@ -1,0 +1,352 @@
+#include "frontend/frontend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "app/application.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "render/renderer.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr Colour kTextColour(200, 200, 200, 230);
+constexpr Colour kFrameColour(200, 200, 200, 200);
+constexpr Colour kMainFrameColour(230, 230, 230, 200);
+constexpr Colour kBarEdgeColour(200, 200, 200, 255);
+constexpr Colour kFarewellColour(200, 200, 200, 200);
+constexpr Colour kAddressColour(255, 0, 0, 200);
+constexpr Colour kBlack(0, 0, 0, 255);
+constexpr int kFontBold = 1;
+// OpenGL places text a little high in its rectangle; the menus lower it to match.
+constexpr int kOpenGLTextDrop = 3;
+constexpr float kMiddleY = 300.0f;
+constexpr float kRowHeight = 20.0f;
+constexpr float kTickerSpeed = 4.0f;
+
+constexpr const char* kMainEntryTexts[FrontEnd::kMainEntries] = {"FFA Game", "Team Game", "Map Editor", "Options",
+                                                                 "Quit"};
+constexpr const char* kQualityNames[] = {"Low", "Medium", "High"};
+constexpr int kHighestQuality = 2;
+
+constexpr const char* kCredits[FrontEnd::kCreditsLines] = {
+    "Quillfray II - stick figures at war",
+    "Programming: the Quillfray team",
+    "Art and animation: drawn stroke by stroke by the Quillfray team",
+    "Sound and music: synthesized by the Quillfray team",
+    "News and maps: https://quillfray.example.org/",
+    "No stick figures were harmed during the making of this game.",
+    "Write to us: team@quillfray.example.org",
+    "Bugs and crashes: bugs@quillfray.example.org",
+    "Your own maps: maps@quillfray.example.org",
+    "Our favourite game development website...",
+    "https://gamedev.example.net/",
+};
+
+const char* OnOff(bool on) { return on ? "On" : "Off"; }
+
+// The stored value may come from a damaged file; the menus only ever show and step within range.
+int QualityInRange(int quality) { return std::clamp(quality, 0, kHighestQuality); }
+
+int MapCount() { return static_cast<int>(App().Maps().size()); }
+
+bool ShiftDown() {
+  const InputSystem* input = App().Input();
+  return input && (input->IsKeyDown(key::kLeftShift) || input->IsKeyDown(key::kRightShift));
+}
+
+void PlayMenuSound(const char* name) { App().PlaySound(name, false); }
+
+TextRect Band(int left, float top, int right, float bottom, bool openGL) {
+  const int drop = openGL ? kOpenGLTextDrop : 0;
+  return {left, static_cast<int>(top) + drop, right, static_cast<int>(bottom) + drop};
+}
+
+}  // namespace
+
+FrontEnd::FrontEnd() = default;
+FrontEnd::~FrontEnd() = default;
+
+void FrontEnd::CreateFont(Renderer& renderer) { font = renderer.CreateFont("System", 16, kFontBold); }
+
+void FrontEnd::ReleaseFont() { font.reset(); }
+
+void FrontEnd::ReturnToMainMenu() {
+  menuState = kMainMenu;
+  menuCursor = 0;
+}
+
+const char* FrontEnd::Title(int state) {
+  switch (state) {
+    case kMapSelectionFfa:
+      return "Select Combat Zone (FFA)";
+    case kMapSelectionTeam:
+      return "Select Combat Zone (Team)";
+    case kOptions:
+      return "Options";
+    default:
+      return "Quillfray 2";
+  }
+}
+
+const char* FrontEnd::CreditsLine(int index) {
+  return kCredits[((index % kCreditsLines) + kCreditsLines) % kCreditsLines];
+}
+
+int FrontEnd::CreditsAlpha(float position) {
+  if (position < 115.0f) return static_cast<int>(2.0f * position);
+  if (position > kCreditsStart) return static_cast<int>(230.0f - (position - kCreditsStart));
+  return 230;
+}
+
+int FrontEnd::EntryCount() const {
+  if (InMapSelection()) return MapCount();
+  return menuState == kOptions ? int{kOptionEntries} : int{kMainEntries};
+}
+
+std::string FrontEnd::EntryText(int i) const {
+  if (i < 0 || i >= EntryCount()) return {};
+  if (InMapSelection()) return App().Maps()[i].title;
+  if (menuState != kOptions) return kMainEntryTexts[i];
+  Application& app = App();
+  const Preferences& prefs = app.Prefs();
+  switch (i) {
+    case kPlayerName:
+      return "Player Name: " + app.PlayerName();
+    case kSound:
+      return std::string("Sound: ") + OnOff(prefs.sound);
+    case kGraphicsQuality:
+      return std::string("Graphics Quality: ") + kQualityNames[QualityInRange(prefs.graphicsQuality)];
+    case kEffectsScaling:
+      return std::string("Dynamic Effects Scaling: ") + OnOff(prefs.dynamicEffectsScaling);
+    default:
+      return std::string("Botchat: ") + OnOff(prefs.botchat);
+  }
+}
+
+void FrontEnd::HandleKey(int k) {
+  // Name typing belongs to a press made on the options screen, not to the press that opens it.
+  const bool typingName = menuState == kOptions && menuCursor == kPlayerName;
+
+  if (k == key::kLeftArrow && InMapSelection() && setupColumn > kMaxClientsColumn) --setupColumn;
+  if (k == key::kRightArrow && InMapSelection() && setupColumn < kFragLimitColumn) ++setupColumn;
+  if (k == key::kUpArrow) MoveUp();
+  if (k == key::kDownArrow) MoveDown();
+  if (menuState == kOptions && (k == key::kLeftArrow || k == key::kRightArrow))
+    ChangeOption(k == key::kRightArrow ? 1 : -1);
+  if (k == key::kEnter || k == key::kSpace) Select();
+  if (k == key::kEscape) Back();
+  if (typingName && menuState == kOptions && menuCursor == kPlayerName) EditName(k);
+}
+
+void FrontEnd::MoveUp() {
+  if (InMapSelection() && setupColumn == kMaxClientsColumn) {
+    if (setupMaxClients < kMostClients) {
+      PlayMenuSound(kMoveSound);
+      setupMaxClients += menuState == kMapSelectionTeam ? 2 : 1;
+    }
+  } else if (InMapSelection() && setupColumn == kFragLimitColumn) {
+    if (setupFragLimit < kMostFragLimit) {
+      PlayMenuSound(kMoveSound);
+      setupFragLimit += kFragLimitStep;
+    }
+  } else if (menuCursor > 0) {
+    PlayMenuSound(kMoveSound);
+    --menuCursor;
+  }
+}
+
+void FrontEnd::MoveDown() {
+  if (InMapSelection() && setupColumn == kMaxClientsColumn) {
+    const int step = menuState == kMapSelectionTeam ? 2 : 1;
+    if (setupMaxClients > step) {
+      PlayMenuSound(kMoveSound);
+      setupMaxClients -= step;
+    }
+  } else if (InMapSelection() && setupColumn == kFragLimitColumn) {
+    if (setupFragLimit > kLeastFragLimit) {
+      PlayMenuSound(kMoveSound);
+      setupFragLimit -= kFragLimitStep;
+    }
+  } else if (menuCursor < EntryCount() - 1) {
+    PlayMenuSound(kMoveSound);
+    ++menuCursor;
+  }
+}
+
+void FrontEnd::ChangeOption(int direction) {
+  Preferences& prefs = App().Prefs();
+  switch (menuCursor) {
+    case kSound:
+      ToggleSound();
+      break;
+    case kGraphicsQuality:
+      prefs.graphicsQuality = std::clamp(QualityInRange(prefs.graphicsQuality) + direction, 0, kHighestQuality);
+      break;
+    case kEffectsScaling:
+      prefs.dynamicEffectsScaling = !prefs.dynamicEffectsScaling;
+      break;
+    case kBotchat:
+      prefs.botchat = !prefs.botchat;
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEnd::ToggleSound() {
+  Application& app = App();
+  Preferences& prefs = app.Prefs();
+  prefs.sound = !prefs.sound;
+  if (SoundSystem* sound = app.Sound()) sound->setMuted(!prefs.sound);
+  if (prefs.sound && prefs.music) app.PlaySound("MenuMusic.wav", true);
+}
+
+void FrontEnd::Select() {
+  Application& app = App();
+  if (InMapSelection()) {
+    // The list may be empty, or have changed since the cursor was placed.
+    if (menuCursor < 0 || menuCursor >= MapCount()) return;
+    PlayMenuSound(kSelectSound);
+    const std::string mapFile = app.Maps()[menuCursor].fileName;
+    app.StartGame(mapFile, setupMaxClients, menuState == kMapSelectionTeam ? "team" : "ffa");
+    if (::Game* game = app.Game()) game->SetFragLimit(setupFragLimit);
+    return;
+  }
+  PlayMenuSound(kSelectSound);
+  if (menuState == kOptions) {
+    Preferences& prefs = app.Prefs();
+    if (menuCursor == kGraphicsQuality)
+      prefs.graphicsQuality = (QualityInRange(prefs.graphicsQuality) + 1) % (kHighestQuality + 1);
+    else if (menuCursor != kPlayerName)
+      ChangeOption(1);
+    return;
+  }
+  setupMaxClients = kDefaultMaxClients;
+  setupFragLimit = kDefaultFragLimit;
+  switch (menuCursor) {
+    case kFfaGame:
+      EnterMapSelection(kMapSelectionFfa);
+      break;
+    case kTeamGame:
+      EnterMapSelection(kMapSelectionTeam);
+      break;
+    case kMapEditor:
+      app.StartGame(kEditorMap, kEditorMaxClients, "ffa");
+      break;
+    case kOptionsEntry:
+      menuState = kOptions;
+      menuCursor = 0;
+      break;
+    case kQuit:
+      app.ShowExitScreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEnd::EnterMapSelection(int state) {
+  setupColumn = kMapColumn;
+  menuState = state;
+  App().RescanMaps();
+  menuCursor = MapCount() / 2;
+}
+
+void FrontEnd::Back() {
+  if (menuState == kMainMenu) return;
+  PlayMenuSound(kSelectSound);
+  // Highlight the main menu entry that led here.
+  menuCursor = menuState == kMapSelectionFfa ? kFfaGame : menuState == kMapSelectionTeam ? kTeamGame : kOptionsEntry;
+  menuState = kMainMenu;
+}
+
+void FrontEnd::EditName(int k) {
+  Application& app = App();
+  std::string name = app.PlayerName();
+  if (k == key::kBackspace && !name.empty()) name.pop_back();
+  if (name.size() < kMaxNameLength) {
+    if (key::IsLetter(k)) {
+      const char letter = static_cast<char>(k + 61);
+      name += ShiftDown() ? static_cast<char>(letter - 'a' + 'A') : letter;
+    } else if (key::IsDigit(k)) {
+      name += static_cast<char>(k + 22);
+    } else if (k == key::kSpace) {
+      name += ' ';
+    }
+  }
+  app.SetPlayerName(name);
+}
+
+void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
+  if (menuState == kMainMenu) {
+    renderer.DrawRectOutline(290, 289, 510, 311, kMainFrameColour);
+    DrawList(renderer);
+  } else if (InMapSelection()) {
+    if (MapCount() > 0) {
+      const bool openGL = renderer.IsOpenGL();
+      DrawList(renderer);
+      renderer.DrawTextInRect(font.get(), Band(0, 290, 300, 310, openGL), kTextColour, "Maxclients: %d",
+                              setupMaxClients);
+      renderer.DrawTextInRect(font.get(), Band(500, 290, 800, 310, openGL), kTextColour, "Fraglimit: %d",
+                              setupFragLimit);
+      const float left[] = {40, 290, 540};
+      const int column = std::clamp(setupColumn, 0, 2);
+      renderer.DrawRectOutline(left[column], 289, left[column] + 220, 311, kFrameColour);
+    }
+  } else {
+    renderer.DrawRectOutline(290, 289, 510, 311, kFrameColour);
+    DrawList(renderer);
+  }
+  DrawBars(renderer, speedFactor);
+}
+
+void FrontEnd::DrawList(Renderer& renderer) const {
+  const int count = EntryCount();
+  const bool openGL = renderer.IsOpenGL();
+  for (int i = 0; i < count; ++i) {
+    const float y = kMiddleY - kRowHeight * menuCursor + kRowHeight * i;
+    // Entries beyond the bars would be covered by them anyway.
+    if (y < 0.0f || y > 600.0f) continue;
+    const int alpha = std::max(50, 230 - 15 * std::abs(i - menuCursor));
+    const std::string text = EntryText(i);
+    renderer.DrawTextInRect(font.get(), Band(300, y - 10.0f, 500, y + 10.0f, openGL),
+                            Colour(200, 200, 200, static_cast<std::uint8_t>(alpha)), "%s", text.c_str());
+  }
+}
+
+void FrontEnd::DrawBars(Renderer& renderer, float speedFactor) {
+  renderer.FillRect(0, 0, 800, 60, kBlack);
+  renderer.DrawRectOutline(0, 1, 799, 60, kBarEdgeColour);
+  renderer.DrawTextInRect(font.get(), {0, 8, 800, 60}, kTextColour, "%s", Title(menuState));
+
+  renderer.FillRect(0, 540, 800, 600, kBlack);
+  const auto alpha = static_cast<std::uint8_t>(std::clamp(CreditsAlpha(creditsPosition), 0, 255));
+  renderer.DrawTextInRect(font.get(), {0, 548, 800, 600}, Colour(200, 200, 200, alpha), "%s",
+                          CreditsLine(creditsIndex));
+  creditsPosition -= kTickerSpeed * speedFactor;
+  if (creditsPosition < 0.0f) {
+    creditsPosition = kCreditsRestart;
+    creditsIndex = (creditsIndex + 1) % kCreditsLines;
+  }
+  renderer.DrawRectOutline(0, 540, 799, 599, kBarEdgeColour);
+}
+
+void FrontEnd::DrawExitScreen(Renderer& renderer) const {
+  struct Line {
+    int top;
+    const char* text;
+    Colour colour;
+  };
+  const Line lines[] = {
+      {210, "We hope you enjoyed playing Quillfray II", kFarewellColour},
+      {270, "Visit our website:", kFarewellColour},
+      {290, kMakerWebsite, kAddressColour},
+      {310, "for news, updates, maps, forums and more!", kFarewellColour},
+      {370, "Press V to visit our website, or any other key to quit...", kFarewellColour},
+  };
+  for (const Line& line : lines)
+    renderer.DrawTextInRect(font.get(), {0, line.top, 800, line.top + 10}, line.colour, "%s", line.text);
+}

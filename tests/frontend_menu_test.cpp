@@ -1,0 +1,310 @@
+// The menus' key handling driven directly, inside an application in a temporary game folder
+// (no window, renderer or sound: what the keys do shows in the menu state, the preferences,
+// the player name and the game they start).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "frontend/frontend.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "map/game_map.h"
+
+namespace {
+
+class MenuTest : public testing::Test {
+ protected:
+  void Press(int k, int times = 1) {
+    for (int i = 0; i < times; ++i) menu.HandleKey(k);
+  }
+  // From the main menu's first entry to entry `entry`, selected.
+  void Choose(int entry) {
+    Press(key::kUpArrow, FrontEnd::kMainEntries);
+    Press(key::kDownArrow, entry);
+    Press(key::kEnter);
+  }
+  // Real map files: the list shows their titles, sorted by file name.
+  void WriteMaps(int count) {
+    GameMap map;
+    map.addPlatform(-300, 0, 300, 40);
+    map.spawnPoints = {{-200, -20, 1}, {200, -20, 2}, {0, -20, 0}};
+    map.rebuildBounds();
+    for (int i = 0; i < count; ++i) {
+      map.name = "Zone " + std::to_string(i);
+      const std::string path = scoped.Folder().At("Data/Maps/m" + std::to_string(i) + ".qfm");
+      scoped.Folder().WriteFile("Data/Maps/m" + std::to_string(i) + ".qfm", "");  // makes the folder
+      std::FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      ASSERT_TRUE(static_cast<bool>(map.write(file)));
+      std::fclose(file);
+    }
+  }
+  void OpenOptions() {
+    Choose(FrontEnd::kOptionsEntry);
+    ASSERT_EQ(menu.State(), FrontEnd::kOptions);
+  }
+
+  ScopedApplication scoped;
+  FrontEnd menu;
+};
+
+TEST_F(MenuTest, MainMenuCursorStopsAtBothEnds) {
+  Press(key::kUpArrow);
+  EXPECT_EQ(menu.Cursor(), 0);
+  Press(key::kDownArrow, 10);
+  EXPECT_EQ(menu.Cursor(), 4);
+  EXPECT_EQ(menu.EntryText(menu.Cursor()), "Quit");
+  // Sideways keys and Escape do nothing on the main menu.
+  for (int k : {key::kLeftArrow, key::kRightArrow, key::kEscape, key::kA, key::kBackspace}) Press(k);
+  EXPECT_EQ(menu.State(), FrontEnd::kMainMenu);
+  EXPECT_EQ(menu.Cursor(), 4);
+}
+
+TEST_F(MenuTest, MapSelectionOpensOnTheMiddleMapOfAFreshList) {
+  WriteMaps(7);  // written after start-up: entering the screen must rescan
+  Choose(FrontEnd::kFfaGame);
+  EXPECT_EQ(menu.State(), FrontEnd::kMapSelectionFfa);
+  EXPECT_EQ(menu.Column(), FrontEnd::kMapColumn);
+  ASSERT_EQ(menu.EntryCount(), 7);
+  EXPECT_EQ(menu.Cursor(), 3);
+  EXPECT_EQ(menu.EntryText(3), "Zone 3");
+  Press(key::kDownArrow, 10);
+  EXPECT_EQ(menu.Cursor(), 6);
+  Press(key::kUpArrow, 10);
+  EXPECT_EQ(menu.Cursor(), 0);
+}
+
+TEST_F(MenuTest, EscapeHighlightsTheEntryThatLedToTheScreen) {
+  for (int entry : {FrontEnd::kFfaGame, FrontEnd::kTeamGame, FrontEnd::kOptionsEntry}) {
+    Choose(entry);
+    ASSERT_NE(menu.State(), FrontEnd::kMainMenu) << entry;
+    Press(key::kEscape);
+    EXPECT_EQ(menu.State(), FrontEnd::kMainMenu) << entry;
+    EXPECT_EQ(menu.Cursor(), entry);
+  }
+}
+
+TEST_F(MenuTest, ClientCountAndFragLimitStepWithinTheirRanges) {
+  struct Case {
+    int entry, column, key, presses, expectedClients, expectedFrags;
+  };
+  const Case cases[] = {
+      {FrontEnd::kFfaGame, 0, key::kUpArrow, 100, 32, 30},   // one by one up to 32
+      {FrontEnd::kFfaGame, 0, key::kDownArrow, 100, 1, 30},  // down to 1
+      {FrontEnd::kFfaGame, 0, key::kUpArrow, 3, 7, 30},
+      {FrontEnd::kTeamGame, 0, key::kUpArrow, 100, 32, 30},  // two by two, staying even
+      {FrontEnd::kTeamGame, 0, key::kDownArrow, 100, 2, 30},
+      {FrontEnd::kTeamGame, 0, key::kUpArrow, 3, 10, 30},
+      {FrontEnd::kFfaGame, 2, key::kUpArrow, 1000, 4, 1000},  // fives up to 1000
+      {FrontEnd::kTeamGame, 2, key::kDownArrow, 100, 4, 5},   // down to 5
+  };
+  for (const Case& c : cases) {
+    Choose(c.entry);
+    // Both settings start afresh every time the screen is chosen.
+    ASSERT_EQ(menu.MaxClients(), 4);
+    ASSERT_EQ(menu.FragLimit(), 30);
+    // Three steps sideways stop at the outer column.
+    Press(c.column == 0 ? key::kLeftArrow : key::kRightArrow, 3);
+    ASSERT_EQ(menu.Column(), c.column);
+    Press(c.key, c.presses);
+    EXPECT_EQ(menu.MaxClients(), c.expectedClients) << c.entry << " " << c.key << " x" << c.presses;
+    EXPECT_EQ(menu.FragLimit(), c.expectedFrags) << c.entry << " " << c.key << " x" << c.presses;
+    Press(key::kEscape);
+  }
+}
+
+TEST_F(MenuTest, EmptyMapListOffersNothingToMoveOrSelect) {
+  for (int entry : {FrontEnd::kFfaGame, FrontEnd::kTeamGame}) {
+    Choose(entry);
+    EXPECT_EQ(menu.EntryCount(), 0);
+    EXPECT_EQ(menu.Cursor(), 0);
+    for (int k : {key::kDownArrow, key::kUpArrow, key::kEnter, key::kSpace}) Press(k);
+    EXPECT_EQ(menu.Cursor(), 0);
+    EXPECT_EQ(scoped.App().Game(), nullptr);
+    EXPECT_EQ(menu.State(), entry == FrontEnd::kFfaGame ? FrontEnd::kMapSelectionFfa : FrontEnd::kMapSelectionTeam);
+    Press(key::kEscape);
+  }
+}
+
+TEST_F(MenuTest, SelectingAMapStartsAGameWithTheChosenSettings) {
+  WriteMaps(3);
+  Choose(FrontEnd::kTeamGame);
+  Press(key::kLeftArrow);
+  Press(key::kUpArrow, 2);  // 8 clients
+  Press(key::kRightArrow, 2);
+  Press(key::kDownArrow, 3);  // frag limit 15
+  Press(key::kLeftArrow);
+  Press(key::kDownArrow);  // the last map
+  Press(key::kEnter);
+
+  const Game* game = scoped.App().Game();
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->map.fileName, "m2.qfm");
+  EXPECT_EQ(game->GetFragLimit(), 15);
+  EXPECT_EQ(game->mode, Game::kTeamGame);
+  EXPECT_EQ(game->SoldierCount(), 8);
+  // The menu waits on its screen until the game has finished.
+  EXPECT_EQ(menu.State(), FrontEnd::kMapSelectionTeam);
+  menu.ReturnToMainMenu();
+  EXPECT_EQ(menu.State(), FrontEnd::kMainMenu);
+  EXPECT_EQ(menu.Cursor(), 0);
+}
+
+TEST_F(MenuTest, AMapThatVanishedStartsNothing) {
+  WriteMaps(2);
+  Choose(FrontEnd::kFfaGame);
+  std::remove(scoped.Folder().At("Data/Maps/m1.qfm").c_str());
+  Press(key::kSpace);
+  EXPECT_EQ(scoped.App().Game(), nullptr);
+  EXPECT_EQ(menu.State(), FrontEnd::kMapSelectionFfa);
+}
+
+TEST_F(MenuTest, MapEditorAndQuitEntries) {
+  Choose(FrontEnd::kMapEditor);
+  ASSERT_NE(scoped.App().Game(), nullptr);
+  scoped.App().DestroyGame();
+
+  EXPECT_FALSE(scoped.App().ExitScreenShowing());
+  Choose(FrontEnd::kQuit);
+  EXPECT_TRUE(scoped.App().ExitScreenShowing());
+  EXPECT_FALSE(scoped.App().QuitRequested());
+}
+
+TEST_F(MenuTest, OptionValuesChangeWithSidewaysKeysAndSelect) {
+  OpenOptions();
+  Preferences& prefs = scoped.App().Prefs();
+  EXPECT_EQ(menu.EntryText(FrontEnd::kGraphicsQuality), "Graphics Quality: High");
+
+  Press(key::kDownArrow, 2);
+  Press(key::kRightArrow);  // stops at High
+  EXPECT_EQ(prefs.graphicsQuality, 2);
+  Press(key::kLeftArrow, 5);  // stops at Low
+  EXPECT_EQ(prefs.graphicsQuality, 0);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kGraphicsQuality), "Graphics Quality: Low");
+  Press(key::kRightArrow);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kGraphicsQuality), "Graphics Quality: Medium");
+  Press(key::kEnter, 2);  // select steps up and wraps from High to Low
+  EXPECT_EQ(prefs.graphicsQuality, 0);
+
+  Press(key::kDownArrow);
+  Press(key::kRightArrow);
+  EXPECT_EQ(prefs.dynamicEffectsScaling, 1);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kEffectsScaling), "Dynamic Effects Scaling: On");
+  Press(key::kSpace);
+  EXPECT_EQ(prefs.dynamicEffectsScaling, 0);
+
+  Press(key::kDownArrow);
+  Press(key::kLeftArrow);
+  EXPECT_EQ(prefs.botchat, 1);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kBotchat), "Botchat: On");
+
+  Press(key::kUpArrow, 3);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kSound), "Sound: On");
+  Press(key::kEnter);
+  EXPECT_EQ(prefs.sound, 0);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kSound), "Sound: Off");
+  Press(key::kRightArrow);
+  EXPECT_EQ(prefs.sound, 1);
+  Press(key::kDownArrow, 10);
+  EXPECT_EQ(menu.Cursor(), 4);
+}
+
+TEST_F(MenuTest, QualityOutsideItsRangeShowsAndStepsWithinIt) {
+  Preferences& prefs = scoped.App().Prefs();
+  OpenOptions();
+  Press(key::kDownArrow, 2);
+  struct Case {
+    int stored, key;
+    const char* shown;
+    int after;
+  };
+  const Case cases[] = {
+      {7, key::kLeftArrow, "Graphics Quality: High", 1},
+      {7, key::kEnter, "Graphics Quality: High", 0},
+      {-40, key::kRightArrow, "Graphics Quality: Low", 1},
+      {-40, key::kLeftArrow, "Graphics Quality: Low", 0},
+  };
+  for (const Case& c : cases) {
+    prefs.graphicsQuality = c.stored;
+    EXPECT_EQ(menu.EntryText(FrontEnd::kGraphicsQuality), c.shown) << c.stored;
+    Press(c.key);
+    EXPECT_EQ(prefs.graphicsQuality, c.after) << c.stored << " " << c.key;
+  }
+}
+
+TEST_F(MenuTest, PlayerNameTakesLettersDigitsAndSpacesUpToFourteen) {
+  Application& app = scoped.App();
+  OpenOptions();
+  // Entering with Enter types nothing; Backspace empties the name and stops at empty.
+  EXPECT_EQ(app.PlayerName(), "Player");
+  Press(key::kBackspace, 8);
+  EXPECT_EQ(app.PlayerName(), "");
+  for (int k : {key::kA, key::kZ, key::kDigit0, key::kDigit9, key::kSpace, key::kPeriod, key::kTab, key::kF1}) Press(k);
+  EXPECT_EQ(app.PlayerName(), "az09 ");
+  EXPECT_EQ(menu.EntryText(FrontEnd::kPlayerName), "Player Name: az09 ");
+  Press(key::kN, 20);
+  EXPECT_EQ(app.PlayerName(), "az09 nnnnnnnnn");
+  ASSERT_EQ(app.PlayerName().size(), FrontEnd::kMaxNameLength);
+  // At the limit Backspace still works, and frees room for one more.
+  Press(key::kBackspace);
+  Press(key::kX);
+  EXPECT_EQ(app.PlayerName(), "az09 nnnnnnnnx");
+
+  // A longer name from the preferences can only shrink.
+  app.SetPlayerName("abcdefghijklmnopqrstuvw");
+  Press(key::kBackspace);
+  Press(key::kY);
+  EXPECT_EQ(app.PlayerName(), "abcdefghijklmnopqrstuv");
+
+  // Only the first entry edits the name.
+  Press(key::kDownArrow);
+  Press(key::kA + 1);
+  Press(key::kUpArrow);
+  EXPECT_EQ(app.PlayerName(), "abcdefghijklmnopqrstuv");
+}
+
+TEST_F(MenuTest, SpaceThatOpensTheOptionsTypesNoSpace) {
+  Press(key::kDownArrow, FrontEnd::kOptionsEntry);
+  Press(key::kSpace);
+  ASSERT_EQ(menu.State(), FrontEnd::kOptions);
+  EXPECT_EQ(scoped.App().PlayerName(), "Player");
+  Press(key::kSpace);
+  EXPECT_EQ(scoped.App().PlayerName(), "Player ");
+}
+
+TEST(MenuTexts, TitlesAndTickerLines) {
+  EXPECT_STREQ(FrontEnd::Title(FrontEnd::kMainMenu), "Quillfray 2");
+  EXPECT_STREQ(FrontEnd::Title(FrontEnd::kMapSelectionFfa), "Select Combat Zone (FFA)");
+  EXPECT_STREQ(FrontEnd::Title(FrontEnd::kMapSelectionTeam), "Select Combat Zone (Team)");
+  EXPECT_STREQ(FrontEnd::Title(FrontEnd::kOptions), "Options");
+  EXPECT_STREQ(FrontEnd::CreditsLine(5), "No stick figures were harmed during the making of this game.");
+  EXPECT_STREQ(FrontEnd::CreditsLine(9), "Our favourite game development website...");
+  EXPECT_STREQ(FrontEnd::CreditsLine(11), FrontEnd::CreditsLine(0));
+  for (int i = 0; i < FrontEnd::kCreditsLines; ++i) EXPECT_GT(std::string(FrontEnd::CreditsLine(i)).size(), 10u) << i;
+}
+
+TEST(MenuTexts, TickerFadesInAboveEightHundredAndOutBelowOneHundredFifteen) {
+  const std::vector<std::pair<float, int>> cases = {
+      {1030.0f, 0}, {1000.0f, 30}, {800.5f, 229}, {800.0f, 230}, {115.0f, 230}, {114.9f, 229}, {50.0f, 100}, {0.0f, 0},
+  };
+  for (const auto& [position, alpha] : cases) EXPECT_EQ(FrontEnd::CreditsAlpha(position), alpha) << position;
+}
+
+TEST(FarewellScreen, EveryKeyQuitsAndOnlyVAsksForTheWebSite) {
+  for (int k : {key::kV, key::kEnter, key::kEscape, key::kU, key::kNone}) {
+    ScopedApplication scoped;
+    Application& app = scoped.App();
+    app.ShowExitScreen();
+    app.HandleMenuKey(k);
+    EXPECT_TRUE(app.QuitRequested()) << k;
+    EXPECT_EQ(app.VisitWebsite(), k == key::kV) << k;
+    // The key went to the farewell screen, not to the menu behind it.
+    EXPECT_EQ(app.FrontEnd().State(), FrontEnd::kMainMenu);
+    EXPECT_EQ(app.FrontEnd().Cursor(), 0);
+  }
+}
+
+}  // namespace
