@@ -106,6 +106,6 @@ int BotProfiles::TakeNextProfile(std::string& soldierName) {
     ++profilePass;
   }
   soldierName = profiles[index].name;
-  if (profilePass > 0) soldierName += "_" + std::to_string(profilePass);
+  if (profilePass > 0) soldierName.append("_").append(std::to_string(profilePass));
   return index;
 }
