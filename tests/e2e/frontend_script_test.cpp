@@ -39,7 +39,7 @@ TEST(FrontEndScript, OptionsEditedInTheMenuAreSaved) {
                          "DownArrow", "LeftArrow",       // quality Medium
                          "DownArrow", "RightArrow",      // effects scaling on
                          "DownArrow", "Space",           // bot chat on
-                         "Escape", "Enter", "Escape"});  // back, into the FFA screen and out
+                         "Escape", "Enter", "Escape"});  // back, in again and out
   ASSERT_EQ(RunScript(folder, script, frame + 10), 0) << folder.Errors();
 
   const std::string prefs = folder.ReadFile("Data/Prefs.dat");
