@@ -153,6 +153,22 @@ TEST_F(MenuTest, SelectingAMapStartsAGameWithTheChosenSettings) {
   EXPECT_EQ(menu.Cursor(), 0);
 }
 
+TEST_F(MenuTest, FinishedGameReturnsTheApplicationsMenusToTheFirstEntry) {
+  WriteMaps(1);
+  Application& app = scoped.App();
+  FrontEnd& menus = app.FrontEnd();
+  for (int k : {key::kDownArrow, key::kEnter, key::kEnter}) app.HandleMenuKey(k);
+  ASSERT_NE(app.Game(), nullptr);
+  // While the game runs its keys no longer reach the menus.
+  app.HandleMenuKey(key::kEscape);
+  EXPECT_EQ(menus.State(), FrontEnd::kMapSelectionTeam);
+  app.Game()->Finish();
+  app.Frame();
+  EXPECT_EQ(app.Game(), nullptr);
+  EXPECT_EQ(menus.State(), FrontEnd::kMainMenu);
+  EXPECT_EQ(menus.Cursor(), 0);
+}
+
 TEST_F(MenuTest, AMapThatVanishedStartsNothing) {
   WriteMaps(2);
   Choose(FrontEnd::kFfaGame);
