@@ -1,4 +1,4 @@
-// Run headless: SDL_VIDEODRIVER=offscreen soft_renderer_bench (single-threaded: one core)
+// Run headless on one core: SDL_VIDEODRIVER=offscreen taskset -c 0 soft_renderer_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
