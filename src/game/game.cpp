@@ -48,7 +48,7 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
     smallFont = renderer->CreateFont("Arial", 14, 0);
     smallBoldFont = renderer->CreateFont("Arial", 14, 1);
   }
-  // (The world object kinds look up their sprites here once they exist.)
+  worldSprites.Load();
 
   LoadAnimationSet("Data\\LDefault.qfv", bodyAnimations);
   LoadAnimationSet("Data\\UDefault.qfv", armAnimations);
@@ -176,6 +176,12 @@ void Game::ShowCentreMessage(const std::string& text, float time) {
   centreMessage = text;
   centreMessageTimer = time;
 }
+
+void Game::AddWorldObject(std::unique_ptr<WorldObject> object, int level) {
+  worldObjects.Add(std::move(object), App().AdmitsEffect(level));
+}
+
+void Game::UpdateWorldObjects() { worldObjects.UpdateAll(*this); }
 
 void Game::RequestShake(float amplitude) { cameraShake = std::max(cameraShake, amplitude); }
 

@@ -12,6 +12,7 @@
 #include "render/camera.h"
 #include "soldier/soldier.h"
 #include "weapons/weapon_table.h"
+#include "weapons/world_object.h"
 
 class Font;
 
@@ -78,6 +79,13 @@ class Game {
   // A jetting soldier asks for the jetpack's roar this frame.
   void RequestJetpackSound();
   void RequestFlamerSound() { flamerSoundWanted = true; }
+
+  // Takes the object over: appended when the effects settings admit its level, else destroyed.
+  void AddWorldObject(std::unique_ptr<WorldObject> object, int level);
+  // Every world object's frame, in list order; dead ones are removed on the way.
+  void UpdateWorldObjects();
+  WorldObjectList worldObjects;
+  WorldSprites worldSprites;
 
   // The first platform face or living soldier along the segment.
   void Trace(float x1, float y1, float x2, float y2, TraceResult& result, std::uint32_t flags);

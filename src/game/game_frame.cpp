@@ -82,7 +82,7 @@ void Game::RunFrame() {
 
   UpdateSoldiers(sf);
   // (The powerups run here once they exist.)
-  // (The world objects move, hit and draw here once they exist.)
+  UpdateWorldObjects();
 
   if (player.alive) {
     if (Weapon* weapon = player.CurrentWeaponObject()) {

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <memory>
+
+#include "map/geometry.h"
+#include "map/platform.h"
+
+class Game;
+
+// Anything that flies, falls, burns or fades in a running game and is neither a soldier nor
+// a powerup. The game's list owns it from the moment it is added until it reports itself dead.
+class WorldObject {
+ public:
+  WorldObject() = default;
+  virtual ~WorldObject() = default;
+  WorldObject(const WorldObject&) = delete;
+  WorldObject& operator=(const WorldObject&) = delete;
+
+  // One frame of life: move, collide, act and draw through the game's camera.
+  virtual void Update(Game& game) = 0;
+  // Ends the object's life; an override that acts first must still mark it dead.
+  virtual void Kill() { dead = true; }
+  // 0 for most kinds; the grenade answers 2 and the C4 charge 9, the numbers of their weapons.
+  virtual int Kind() const { return 0; }
+
+  bool IsDead() const { return dead; }
+
+ protected:
+  bool dead = false;
+};
+
+// The effect levels creators name when they hand an object to the game.
+enum EffectLevel : int {
+  kEffectCore = 0,      // matters to the game: projectiles, gibs
+  kEffectOrdinary = 1,  // flashes, sparks, blood
+  kEffectLuxury = 2,    // shell casings, gun smoke
+};
+
+// The game's ordered, owning list. New objects go to the end, so an object added during the
+// pass is updated (and drawn) in the same pass.
+class WorldObjectList {
+ public:
+  // Appends the object when admitted; otherwise it is destroyed at once.
+  void Add(std::unique_ptr<WorldObject> object, bool admitted);
+  // Every object's Update in list order; dead ones are destroyed and unlinked as the walk
+  // reaches them.
+  void UpdateAll(Game& game);
+  void Clear() { objects.clear(); }
+
+  std::size_t Size() const { return objects.size(); }
+  bool Empty() const { return objects.empty(); }
+  // For the few callers that look objects up (the C4 detonation finds charges by Kind).
+  std::list<std::unique_ptr<WorldObject>>& Objects() { return objects; }
+
+ private:
+  std::list<std::unique_ptr<WorldObject>> objects;
+};
+
+// Gravity shared by the falling kinds: 0.07 per frame unit times the kind's own factor.
+constexpr float kWorldGravity = 0.07f;
+inline void ApplyGravity(WorldPoint& velocity, float gravityFactor, float speedFactor) {
+  velocity.y += kWorldGravity * speedFactor * gravityFactor;
+}
+
+// What a move against the map met: the face last pushed out of (kSideNone when none) and its
+// platform.
+struct MapContact {
+  std::int32_t side = kSideNone;
+  const Platform* platform = nullptr;
+};
+
+// Moves position by velocity times the speed factor, stopping at the first platform face on
+// the way, then pushes a width x height box centred there out of every platform it overlaps
+// and takes the box centre as the new position.
+MapContact MoveAgainstMap(Game& game, WorldPoint& position, WorldPoint velocity, float speedFactor, float width,
+                          float height);
+// Pushes a box of the given size centred on position out of the platforms; position becomes
+// the pushed centre.
+MapContact PushOutOfMap(Game& game, WorldPoint& position, float width, float height);
+
+// Sprites the world objects draw by fixed name, looked up once when a game is set up.
+struct WorldSprites {
+  int flash = 0;
+  int machineGunShell = 0;
+  int shotgunShell = 0;
+  int grenade = 0;
+  int helmet = 0;
+  int flame = 0;
+  int c4Charge = 0;
+  int rocket = 0;
+  int jetpack = 0;
+
+  void Load();
+};
