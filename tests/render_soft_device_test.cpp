@@ -153,6 +153,36 @@ TEST_F(SoftDeviceTest, LinesLightOnePixelPerColumnOrRowAndLeaveTheirFarEndOpen) 
   }
 }
 
+TEST_F(SoftDeviceTest, FarAndNonsenseCoordinatesAreClippedOrSkippedSafely) {
+  // A line from far off one side to far off the other lights exactly its row on screen.
+  Line(-100000.5f, 10.5f, 100000.5f, 10.5f, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  EXPECT_EQ(Lit(0, 0, kWidth, 20).size(), static_cast<std::size_t>(kWidth));
+  // A quad reaching a million pixels out still covers the screen once.
+  device->Clear(kBlack, 1.0f);
+  Quad(-1.0e6f, -1.0e6f, 1.0e6f, 1.0e6f, kHalfWhite);
+  ASSERT_EQ(Lit().size(), static_cast<std::size_t>(kWidth * kHeight));
+  ExpectOnlyBlackOr(kOneCoat);
+  // Beyond that, or not numbers at all: nothing is drawn, nothing breaks.
+  device->Clear(kBlack, 1.0f);
+  const float nan = std::nanf("");
+  Line(-3.0e9f, 5, 3.0e9f, 5, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  Line(nan, 5, 10, 5, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  Quad(nan, 0, 100, 100, 0xFFFFFFFFu);
+  Quad(0, 0, 3.0e9f, 100, 0xFFFFFFFFu);
+  EXPECT_TRUE(Lit().empty());
+  // Texture coordinates of any size sample something without reading outside the texture.
+  SoftImage image;
+  image.width = image.height = 3;
+  image.texels.assign(9, 0xFF00FF00u);
+  const SoftTexture texture(std::move(image));
+  device->SetTexture(&texture);
+  Draw(SoftPrimitive::TriangleFan,
+       {At(0, 0, 0xFFFFFFFFu, -1.0e30f, nan), At(50, 0, 0xFFFFFFFFu, 1.0e30f, 7.3f),
+        At(50, 50, 0xFFFFFFFFu, 5.0e6f, -9.0e6f), At(0, 50, 0xFFFFFFFFu, -5.0e4f, 1.0e4f)},
+       2);
+  EXPECT_EQ(Rgb(25, 25), 0x00FF00u);
+}
+
 TEST_F(SoftDeviceTest, ColoursBlendAlongLinesAndAcrossTriangles) {
   Line(0.5f, 10.5f, 100.5f, 10.5f, 0xFFFF0000u, 0xFF0000FFu);
   EXPECT_EQ(Rgb(0, 10), 0xFF0000u);

@@ -19,6 +19,11 @@ constexpr int kSubpixelBits = 8;
 constexpr std::int64_t kSubpixel = 1 << kSubpixelBits;
 constexpr std::int64_t kHalfPixel = kSubpixel / 2;
 
+// Positions beyond this many pixels from the origin (or not numbers at all) are not drawn: it
+// keeps every product of the exact edge arithmetic within 64 bits.
+constexpr float kGuardBand = 1 << 20;
+bool InGuardBand(float x, float y) { return std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand; }
+
 std::int64_t Snap(float value) { return static_cast<std::int64_t>(std::llround(static_cast<double>(value) * kSubpixel)); }
 
 std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
@@ -126,6 +131,8 @@ constexpr int kFixedBits = 16;
 constexpr std::int64_t kFixedHalf = std::int64_t{1} << (kFixedBits - 1);
 inline std::int64_t ToFixed(float value) {
   const double scaled = static_cast<double>(value) * 65536.0;
+  // Coordinates too large to mean anything (or not numbers) sample the texture's first texel.
+  if (!(std::fabs(scaled) < 0x1p60)) return 0;
   return static_cast<std::int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
 }
 
@@ -470,6 +477,7 @@ bool SoftDevice::DepthPasses(float z0, float z1, float z2, bool& depthWork) {
 
 void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
   if ((v0.z < 0 && v1.z < 0 && v2.z < 0) || (v0.z > 1 && v1.z > 1 && v2.z > 1)) return;
+  if (!InGuardBand(v0.x, v0.y) || !InGuardBand(v1.x, v1.y) || !InGuardBand(v2.x, v2.y)) return;
   struct Point {
     std::int64_t x, y;
   };
@@ -553,6 +561,7 @@ void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, co
 
 void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   if ((a.z < 0 && b.z < 0) || (a.z > 1 && b.z > 1)) return;
+  if (!InGuardBand(a.x, a.y) || !InGuardBand(b.x, b.y)) return;
   const std::int64_t ax = Snap(a.x), ay = Snap(a.y), bx = Snap(b.x), by = Snap(b.y);
   const std::int64_t dx = bx - ax, dy = by - ay;
   if (dx == 0 && dy == 0) return;
@@ -586,6 +595,10 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   const std::int64_t startCell = FloorDiv(majorA, kSubpixel), endCell = FloorDiv(majorB, kSubpixel);
   const bool extraStart = startCell == first - step && insideDiamond(ax, ay);
   if (endCell == last && insideDiamond(bx, by)) last -= step;
+  // Only the part of the line over the frame buffer is walked.
+  const std::int64_t limit = (xMajor ? width : height) - 1;
+  first = forward ? std::max<std::int64_t>(first, 0) : std::min(first, limit);
+  last = forward ? std::min(last, limit) : std::max<std::int64_t>(last, 0);
 
   const bool textured = c.texels != nullptr;
   auto spanPlot = [&](std::int64_t px, std::int64_t py, float t) {
