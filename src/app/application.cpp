@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/results.h"
 #include "input/input.h"
 #include "map/game_map.h"
 #include "platform/files.h"
@@ -43,6 +44,7 @@ Application::Application(const RunOptions& options, platform::Window* window)
   preferences.Load(Preferences::kPath);
   playerName = preferences.Name();
   frontEnd = std::make_unique<::FrontEnd>();
+  resultsScene = std::make_unique<ResultsScene>();
 
   random.Seed(options.seed ? *options.seed : clock.Milliseconds());
   timer = std::make_unique<FrameTimer>(kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
@@ -106,7 +108,7 @@ void Application::Frame() {
     if (!game->IsShowingResults())
       game->RunFrame();
     else
-      game->Finish();  // (The results screen runs here instead once it exists.)
+      game->RunResultsFrame();
     if (game->IsFinished()) {
       game.reset();
       if (preferences.music) PlaySound("MenuMusic.wav", true);

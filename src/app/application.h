@@ -17,6 +17,7 @@ class SoundSystem;
 class GraphicsTable;
 class Game;
 class FrontEnd;
+class ResultsScene;
 
 namespace platform {
 class Window;
@@ -101,6 +102,8 @@ class Application {
   // Null while no game runs.
   ::Game* Game() const { return game.get(); }
   ::FrontEnd& FrontEnd() const { return *frontEnd; }
+  // The results screen's scenery, kept across games for the whole run.
+  ResultsScene& Results() const { return *resultsScene; }
   bool ExitScreenShowing() const { return exitScreen; }
 
  private:
@@ -119,6 +122,7 @@ class Application {
   std::vector<MapEntry> maps;
   // The menus' state (screen, cursor, ticker, next game's settings) and their drawing.
   std::unique_ptr<::FrontEnd> frontEnd;
+  std::unique_ptr<ResultsScene> resultsScene;
 
   RunOptions options;
   platform::Window* window;

@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/random.h"
+#include "game/results.h"
 #include "platform/files.h"
 #include "render/renderer.h"
 
@@ -144,7 +145,7 @@ void Game::Respawn(Soldier& soldier) {
 void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
   if (showingResults || endCountdown != kGameRunning || &killer == &victim) return;
   const int value = teamGame && killer.team == victim.team ? -1 : 1;
-  // (The frag messages for the player go here once messages exist.)
+  ShowFragMessage(killer, victim);
   killer.lastVictim = victim.slot;
   // (The killer's "kill" chat event goes here once bots chat.)
   killer.frags += value;
@@ -169,7 +170,7 @@ void Game::EndGame() {
   }
   for (const Soldier& soldier : soldiers)
     if (soldier.rank >= 1 && soldier.rank <= 3) podium[soldier.rank - 1] = soldier.slot;
-  // (The results scene is prepared here once the results screen exists.)
+  App().Results().Prepare(SoldierCount());
 }
 
 void Game::ShowCentreMessage(const std::string& text, float time) {

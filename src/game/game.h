@@ -8,6 +8,7 @@
 #include "anim/skeleton_animation.h"
 #include "bots/bot_profiles.h"
 #include "game/collision.h"
+#include "game/messages.h"
 #include "map/game_map.h"
 #include "render/camera.h"
 #include "soldier/soldier.h"
@@ -54,6 +55,20 @@ class Game {
   void CreditFrag(Soldier& killer, const Soldier& victim);
   // The frag limit was reached: the countdown to the results starts.
   void EndGame();
+
+  // A line for the chat lines on screen; the scroll timer starts again.
+  void AddChatLine(const std::string& text);
+  // The text on the console and in the chat lines.
+  void Announce(const std::string& text);
+  // The kill or suicide message of a death by cause (DeathCause); killer is a slot, -1 when
+  // nobody is to blame. Causes without a message say nothing.
+  void AnnounceDeath(const Soldier& victim, int killer, int cause);
+  // A soldier says a line: "name: line" on the console and in the chat lines.
+  void AnnounceSpeech(const Soldier& speaker, const std::string& line);
+  // The player's centre message when they frag someone or are fragged.
+  void ShowFragMessage(const Soldier& killer, const Soldier& victim);
+  // One frame of the results screen, drawn and presented.
+  void RunResultsFrame();
 
   void ShowCentreMessage(const std::string& text, float time);
   void SetFragLimit(int limit) { fragLimit = limit; }
@@ -105,6 +120,8 @@ class Game {
   bool gameOver = false;
   bool showingResults = false;
   int podium[3] = {-1, -1, -1};
+  ChatLines chatLines;
+  float chatLinesTimer = 0.0f;
   bool quitPrompt = false;
   WorldPoint teamCentres[3];
   bool botChat = false;

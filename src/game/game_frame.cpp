@@ -6,6 +6,7 @@
 #include "app/random.h"
 #include "console/console.h"
 #include "game/game.h"
+#include "game/hud.h"
 #include "input/input.h"
 #include "render/renderer.h"
 #include "soldier/soldier_draw.h"
@@ -92,7 +93,7 @@ void Game::RunFrame() {
         weapon->SecondaryHeld(player, *this);
     }
   }
-  // (The HUD is drawn here once it exists.)
+  RunHud(*this, renderer, App().Graphics(), sf);
 
   if (renderer) {
     if (Console* console = App().Console()) console->Draw(*renderer);

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+class Game;
+class GraphicsTable;
+class Renderer;
+class Soldier;
+
+// Sets every soldier's rank for a free-for-all game (1 the leader) and returns the slots
+// from the leader down, the scoreboard's order. Among equal frags the lower slot ranks worse.
+std::vector<int> RankSoldiers(std::vector<Soldier>& soldiers);
+
+// The HUD over the world: the player's weapons and vital statistics, the centre message, the
+// scores and the chat lines. Ranks are worked out and the message timers run even when there
+// is nothing to draw on (renderer or sprites null).
+void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float speedFactor);
+
+// Left end of the weapon bar for that many weapons.
+int WeaponBarLeft(int weaponCount);
+// Filled length of the 100-pixel ammunition bar; none for a weapon without full ammunition.
+float AmmoBarLength(int ammo, int fullAmmo);
+// The centre message is black while its timer is above 255, then fades with it.
+std::uint8_t CentreMessageAlpha(float timer);
