@@ -69,8 +69,9 @@ void RunCentreMessage(Game& game, Renderer* renderer, float sf) {
   if (game.centreMessageTimer <= 0.0f || game.quitPrompt) return;
   game.centreMessageTimer = std::max(0.0f, game.centreMessageTimer - 2.0f * sf);
   if (renderer)
-    renderer->DrawTextInRect(game.SmallFont(), {0, 0, 800, 600}, Colour(0, 0, 0, CentreMessageAlpha(game.centreMessageTimer)),
-                             "%s", game.centreMessage.c_str());
+    renderer->DrawTextInRect(game.SmallFont(), {0, 0, 800, 600},
+                             Colour(0, 0, 0, CentreMessageAlpha(game.centreMessageTimer)), "%s",
+                             game.centreMessage.c_str());
 }
 
 void RunScoreboard(Game& game, Renderer* renderer) {
@@ -131,7 +132,8 @@ std::vector<int> RankSoldiers(std::vector<Soldier>& soldiers) {
 }
 
 void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float sf) {
-  if (renderer && !game.soldiers.empty() && game.Player().alive) DrawPlayerBlock(game.Player(), game, *renderer, sprites);
+  if (renderer && !game.soldiers.empty() && game.Player().alive)
+    DrawPlayerBlock(game.Player(), game, *renderer, sprites);
   RunCentreMessage(game, renderer, sf);
   if (!game.teamGame)
     RunScoreboard(game, renderer);
