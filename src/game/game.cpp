@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/random.h"
+#include "bots/bot_brain.h"
 #include "game/results.h"
 #include "platform/files.h"
 #include "render/renderer.h"
@@ -82,8 +83,10 @@ void Game::TakeMap(GameMap&& loaded) {
 }
 
 void Game::SetUpPlayers() {
-  // The chat sets arrive with the bots' chat; until then no profile names one.
-  botProfiles.LoadBotProfiles(BotProfiles::kPath, {});
+  // The chat files come first: a profile names its chat set.
+  LoadChatSets(kChatPath, chatSets);
+  LoadResponses(kResponsePath, chatResponses);
+  botProfiles.LoadBotProfiles(BotProfiles::kPath, ChatSetNames(chatSets));
   flamerSoundWanted = flamerSoundOn = jetpackSoundOn = jetpackSoundWanted = false;
 
   // Every soldier starts as a copy of one freshly made soldier.
@@ -122,7 +125,9 @@ void Game::DeadTimeStep(Soldier& soldier) {
 void Game::Respawn(Soldier& soldier) {
   const std::vector<SpawnPoint>& points = map.spawnPoints;
   if (points.empty()) return;
+  const bool firstSpawn = soldier.firstSpawn;
   soldier.Spawn(map.bounds);
+  if (firstSpawn) RaiseChatEvent(*this, soldier, kChatHello);
 
   const SpawnPoint* chosen = nullptr;
   if (soldier.team == kNoTeam) {
@@ -139,7 +144,7 @@ void Game::Respawn(Soldier& soldier) {
   soldier.position = {chosen->x, chosen->y};
   // (The respawn sparkle joins the world objects here once they exist.)
   soldier.EquipDefaultWeapon(*this);
-  // (The bot brain's respawn step goes here once bots think.)
+  if (soldier.slot != 0) ResetBot(soldier);
 }
 
 void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
@@ -147,7 +152,7 @@ void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
   const int value = teamGame && killer.team == victim.team ? -1 : 1;
   ShowFragMessage(killer, victim);
   killer.lastVictim = victim.slot;
-  // (The killer's "kill" chat event goes here once bots chat.)
+  if (killer.alive) RaiseChatEvent(*this, killer, kChatKill);
   killer.frags += value;
   if (killer.frags >= fragLimit) gameOver = true;
   if (teamGame && killer.team >= 0 && killer.team <= 2) {

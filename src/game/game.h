@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/skeleton_animation.h"
+#include "bots/bot_chat.h"
 #include "bots/bot_profiles.h"
 #include "game/collision.h"
 #include "game/messages.h"
@@ -141,6 +142,8 @@ class Game {
   float centreMessageTimer = 0.0f;
   float endCountdown = kGameRunning;
   BotProfiles botProfiles;
+  std::vector<ChatSet> chatSets;  // read before the profiles, which name them
+  std::vector<ChatResponse> chatResponses;
   int screenshotNumber = 0;
   int supportedModes = kSupportedModes;
   int mode = kFreeForAll;

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
+#include "bots/bot_brain.h"
 #include "console/console.h"
 #include "game/game.h"
 #include "game/hud.h"
@@ -34,7 +35,7 @@ void Game::RunFrame() {
     finished = true;
     return;
   }
-  // (The bot chat response timers run down here once bots chat.)
+  CoolResponses(chatResponses, App().SpeedFactor());
 
   if (teamGame) {
     WorldPoint sums[3];
@@ -143,6 +144,9 @@ void Game::UpdateSoldiers(float sf) {
       DeadTimeStep(soldier);
       continue;
     }
+    // A soldier's frame begins with its chat and, for a bot, its thinking.
+    UpdateChatTimers(*this, soldier, sf);
+    BotThink(soldier, *this);
     const SoldierFrameEvents events = soldier.Update(world);
     if (events.fellOff) {
       // A death ends the player's slow motion. (Gibs and the kill message come with death.)

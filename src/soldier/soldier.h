@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim/skeleton_animation.h"
+#include "bots/bot_state.h"
 #include "map/game_map.h"
 #include "weapons/weapon.h"
 
@@ -144,6 +145,7 @@ class Soldier {
   bool touchingWall = false;
   const Platform* wallPlatform = nullptr;
   const Platform* jumpedFrom = nullptr;
+  BotState bot;  // the brain of a bot; unused for the player
   int slot = 0;
   int botProfile = -1;
   std::vector<std::string> pendingSpeech;

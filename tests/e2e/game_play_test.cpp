@@ -103,7 +103,8 @@ class GamePlay : public testing::TestWithParam<const char*> {};
 TEST_P(GamePlay, TheMapCommandStartsAGameWhereThePlayerSpawnsRunsAndWearsArmour) {
   GameFolder folder;
   // Everybody spawns 300 units after the start, near frame 320; the camera settles on the player.
-  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1") + "450 key tap F12\n" +
+  // The player alone: bots would fight it and could knock its helmet off before the pictures.
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") + "450 key tap F12\n" +
                                      ConsoleCommand(460, "give armour") +
                                      "510 key tap F12\n"
                                      "520 key down RightArrow\n"

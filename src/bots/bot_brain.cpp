@@ -1,0 +1,366 @@
+#include "bots/bot_brain.h"
+
+#include <cmath>
+
+#include "app/application.h"
+#include "app/geometry.h"
+#include "app/random.h"
+#include "game/game.h"
+#include "soldier/soldier.h"
+#include "weapons/weapon.h"
+#include "weapons/weapon_table.h"
+
+namespace {
+
+// Visibility tests a bot may spend per frame on looking for a target.
+constexpr int kScanBudget = 2;
+constexpr int kRecheckFrames = 5;
+// A target closer than this is too close to aim at.
+constexpr float kMinSightDistance = 15.0f;
+constexpr float kCampProbe = 150.0f;
+// Platform edges: what can be reached by jumping or flying.
+constexpr float kMaxJumpRise = 100.0f;
+constexpr float kMaxJumpGap = 200.0f;
+// A wall this much above the bot's centre is too high to jump.
+constexpr float kWallTooHigh = 70.0f;
+constexpr float kCoverHeight = 3.0f;
+// Another soldier standing still this near is already lying in wait here.
+constexpr float kCampCrowding = 75.0f;
+
+int RandomDirection() { return 1 + RandomInt() % 2; }
+int Opposite(int direction) { return direction == Soldier::kLeft ? Soldier::kRight : Soldier::kLeft; }
+bool ChanceHits(int percent) { return RandomInt() % 100 <= percent; }
+
+int KindOf(const Soldier& bot) {
+  const Weapon* weapon = bot.CurrentWeaponObject();
+  return weapon ? weapon->Kind() : kPlainWeapon;
+}
+
+bool IsMoving(const Soldier& bot) { return bot.moveDirection != Soldier::kNone; }
+
+void StandUp(Soldier& bot) {
+  if (bot.crouched) bot.ToggleCrouch();
+}
+
+void StartJetBurst(Soldier& bot) {
+  if (bot.jetFuel > 0.0f) bot.bot.jetTimer = RandomRange(100.0f, 500.0f);
+}
+
+// The jetpack when there is fuel and a coin says so, else a jump.
+void JetOrJump(Soldier& bot) {
+  if (bot.jetFuel > 0.0f && RandomInt() % 2 != 0)
+    StartJetBurst(bot);
+  else
+    bot.Jump();
+}
+
+void LieInWait(Soldier& bot, Game& game, bool crouch, float maxTime) {
+  for (const Soldier& other : game.soldiers) {
+    if (&other == &bot || !other.alive || other.moveDirection != Soldier::kNone) continue;
+    if (Distance(bot.position.x, bot.position.y, other.position.x, other.position.y) < kCampCrowding) return;
+  }
+  if (crouch) {
+    if (!bot.crouched) bot.ToggleCrouch();
+  } else {
+    StandUp(bot);
+  }
+  BotState& state = bot.bot;
+  state.botMode = BotState::kLyingInWait;
+  state.decisionTimer = 0.0f;
+  state.decisionInterval = RandomRange(100.0f, maxTime);
+  bot.Move(Soldier::kNone);
+  state.jetTimer = 0.0f;
+}
+
+void HandlePlatformEdge(Soldier& bot, const Game& game) {
+  const Platform* on = bot.standingOn;
+  if (!on) return;
+  const WorldRect& p0 = on->rect;
+  const float x = bot.position.x;
+  const bool atLeft = p0.x1 > x && bot.moveDirection == Soldier::kLeft;
+  const bool atRight = p0.x2 < x && bot.moveDirection == Soldier::kRight;
+  if (!atLeft && !atRight) return;
+
+  bool canDrop = false;
+  bool canJump = false;
+  for (const Platform& platform : game.map.platforms) {
+    const WorldRect& p = platform.rect;
+    const bool lower = p0.y1 < p.y1;
+    const bool reachable = !lower && p0.y1 - p.y1 < kMaxJumpRise;
+    if (atLeft) {
+      if (lower && p.x1 < p0.x1 && p0.x1 < p.x2) canDrop = true;
+      if (reachable && p.x1 < p0.x1 && p0.x1 - p.x2 < kMaxJumpGap) canJump = true;
+    } else {
+      if (lower && p.x1 < p0.x2 && p0.x2 < p.x2) canDrop = true;
+      if (reachable && p.x2 > p0.x2 && p.x1 - p0.x2 < kMaxJumpGap) canJump = true;
+    }
+  }
+
+  if (canDrop && canJump) {
+    // Once it chose to drop it keeps dropping at such edges until it jumps for another reason.
+    if (RandomInt() % 2 != 0) bot.jumpFlag = false;
+    if (bot.jumpFlag) JetOrJump(bot);
+  } else if (canDrop) {
+    if (bot.jetFuel > 0.0f && RandomInt() % 2 != 0) StartJetBurst(bot);
+  } else if (canJump) {
+    JetOrJump(bot);
+  } else {
+    bot.Move(Opposite(bot.moveDirection));
+  }
+}
+
+void HandleWall(Soldier& bot, Game& game, const BotProfile& profile) {
+  const Platform* wall = bot.wallPlatform;
+  if (!bot.touchingWall || !bot.standingOn || !wall) return;
+  const float y = bot.position.y;
+  if (wall->rect.y1 + kWallTooHigh < y || RandomInt() % 2 != 0) {
+    bot.Move(Opposite(bot.facing));
+    if (game.teamGame && ChanceHits(profile.camp)) LieInWait(bot, game, true, 500.0f);
+  } else if (ChanceHits(profile.camp) && wall->rect.y1 + kCoverHeight < y) {
+    // Standing behind it: the wall is cover.
+    LieInWait(bot, game, false, 500.0f);
+  } else {
+    bot.Jump();
+  }
+}
+
+void Navigate(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
+  BotState& state = bot.bot;
+  if (state.jetTimer > 0.0f) {
+    state.jetTimer -= sf;
+    if (state.jetTimer < 0.0f) state.jetTimer = 0.0f;
+    bot.SetJetting(true);
+    if (bot.jetFuel <= 0.0f) state.jetTimer = 0.0f;
+    if (bot.position.y < game.map.bounds.y1) state.jetTimer = 0.0f;
+  }
+  HandlePlatformEdge(bot, game);
+  HandleWall(bot, game, profile);
+
+  bot.randomJumpTimer -= sf;
+  if (bot.randomJumpTimer <= 0.0f || (bot.hurt && IsMoving(bot))) {
+    bot.randomJumpTimer = RandomRange(300.0f, 1500.0f);
+    bot.Jump();
+  }
+  bot.hurt = false;
+}
+
+// Where a sniper looks: the neck, a smaller and deadlier mark than the centre.
+WorldPoint SightPoint(const Soldier& bot, const Soldier& other) {
+  if (KindOf(bot) == kSniperRifle) return other.lowerSkeleton.vertex(0);
+  return other.position;
+}
+
+bool CanSee(const Game& game, WorldPoint from, WorldPoint to) {
+  if (Distance(from.x, from.y, to.x, to.y) < kMinSightDistance) return false;
+  return !game.IsSegmentBlocked(from.x, from.y, to.x, to.y);
+}
+
+// The scan looks at a few soldiers per frame, resuming where it stopped.
+void FindTarget(Soldier& bot, Game& game) {
+  BotState& state = bot.bot;
+  const int count = game.SoldierCount();
+  int budget = kScanBudget;
+  for (int i = state.scanPos; i < count; ++i) {
+    const Soldier& other = game.soldiers[i];
+    if (&other == &bot || !other.alive) continue;
+    if (bot.team != Game::kNoTeam && other.team == bot.team) continue;
+    if (budget == 0) {
+      state.scanPos = i;
+      return;
+    }
+    --budget;
+    if (!CanSee(game, bot.position, SightPoint(bot, other))) continue;
+    const float d = Distance(bot.position.x, bot.position.y, other.position.x, other.position.y);
+    const Soldier* best = state.bestCandidate >= 0 ? &game.soldiers[state.bestCandidate] : nullptr;
+    if (!best || d < Distance(bot.position.x, bot.position.y, best->position.x, best->position.y))
+      state.bestCandidate = i;
+  }
+  if (state.bestCandidate >= 0 && game.soldiers[state.bestCandidate].alive) {
+    state.target = state.bestCandidate;
+    state.recheckCountdown = kRecheckFrames;
+  }
+  // A finished scan starts the next one afresh, so a candidate that died meanwhile cannot
+  // hide everyone farther away.
+  state.bestCandidate = -1;
+  state.scanPos = 0;
+}
+
+// Swings the aim towards the target; true when it faces it and the aim is within acc.
+bool AimAt(Soldier& bot, const Soldier& target, float acc, float sf) {
+  const Weapon* weapon = bot.CurrentWeaponObject();
+  const bool sniper = weapon && weapon->Kind() == kSniperRifle;
+  const WorldPoint aim = sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position;
+  const float x = bot.position.x, y = bot.position.y;
+
+  float desired = 0.0f;
+  if (bot.facing == Soldier::kRight && aim.x > x)
+    desired = -std::atan((aim.y - y) / (aim.x - x)) / kRadiansPerDegree;
+  else if (bot.facing == Soldier::kLeft && aim.x < x)
+    desired = std::atan((aim.y - y) / (aim.x - x)) / kRadiansPerDegree;
+
+  const bool precise = sniper && weapon->PreciseAim();
+  if (bot.aimAngle < desired) {
+    bot.AimUp(sf, precise);
+    if (bot.aimAngle > desired) bot.aimAngle = desired;
+  } else if (bot.aimAngle > desired) {
+    bot.AimDown(sf, precise);
+    if (bot.aimAngle < desired) bot.aimAngle = desired;
+  }
+  const bool facesIt = (bot.facing == Soldier::kLeft && aim.x < x) || (bot.facing == Soldier::kRight && aim.x > x);
+  return facesIt && std::fabs(bot.aimAngle - desired) <= acc;
+}
+
+void Decide(Soldier& bot, Game& game, const BotProfile& profile) {
+  BotState& state = bot.bot;
+  state.decisionTimer = 0.0f;
+  if (ChanceHits(profile.camp) && !game.teamGame) {
+    const float probeX = bot.position.x + (bot.facing == Soldier::kLeft ? -kCampProbe : kCampProbe);
+    if (!game.IsSegmentBlocked(bot.position.x, bot.position.y, probeX, bot.position.y))
+      LieInWait(bot, game, true, 500.0f);
+  } else {
+    state.decisionInterval = RandomRange(50.0f, 200.0f);
+    state.botMode = BotState::kRoaming;
+    bot.Move(RandomDirection());
+    StandUp(bot);
+  }
+  if (RandomInt() % 3 == 0) bot.NextWeapon();
+}
+
+void KeepTarget(Soldier& bot, Game& game) {
+  BotState& state = bot.bot;
+  state.bestCandidate = -1;
+  state.scanPos = 0;
+  const Soldier& target = game.soldiers[state.target];
+  if (!target.alive) {
+    state.target = -1;
+    return;
+  }
+  if (--state.recheckCountdown > 0) return;
+  state.recheckCountdown = kRecheckFrames;
+  if (!CanSee(game, bot.position, target.position)) {
+    state.target = -1;
+    return;
+  }
+  const float dx = target.position.x - bot.position.x;
+  const float distanceX = std::fabs(dx);
+  if (bot.standingOn && distanceX > 50.0f && distanceX < 150.0f) bot.Move(Soldier::kNone);
+  if (distanceX < bot.campBreakDistance && state.botMode == BotState::kLyingInWait) {
+    state.decisionInterval = 0.0f;
+    bot.Move(RandomDirection());
+  }
+  if (distanceX > 100.0f || !IsMoving(bot)) bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
+}
+
+void Fight(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
+  const Soldier& target = game.soldiers[bot.bot.target];
+  const float d = Distance(bot.position.x, bot.position.y, target.position.x, target.position.y);
+  Weapon* weapon = bot.CurrentWeaponObject();
+  if (!weapon) return;
+  const int kind = weapon->Kind();
+
+  if (kind == kSniperRifle && bot.standingOn) {
+    const WorldRect& p = bot.standingOn->rect;
+    const bool nearEdge = bot.facing == Soldier::kLeft ? p.x1 > bot.position.x - 10.0f : p.x2 < bot.position.x + 10.0f;
+    if (nearEdge && d > 400.0f && ChanceHits(profile.camp)) LieInWait(bot, game, true, 1200.0f);
+  }
+  if (kind == kC4) {
+    // (Detonating a charge that lies near the target comes here once charges expose where they are.)
+    if (d >= 500.0f) {
+      bot.NextWeapon();
+      weapon = bot.CurrentWeaponObject();
+      if (!weapon) return;
+    }
+  }
+  const int aimingKind = weapon->Kind();
+  if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile.acc, sf)) {
+    if (aimingKind == kFlamer) {
+      if (d < 200.0f) weapon->TriggerHeld(bot, game);
+    } else if (aimingKind == kM4 || aimingKind == kSniperRifle) {
+      weapon->TriggerHeld(bot, game);
+    } else if (RandomRange(0.0f, 100.0f) <= 10.0f) {
+      weapon->TriggerHeld(bot, game);
+      weapon->TriggerPressed(bot, game);
+    }
+  }
+  if (aimingKind == kGrenadeLauncher) {
+    if ((target.position.y < bot.position.y || d > 600.0f || d < 100.0f) && IsMoving(bot))
+      bot.NextWeapon();
+    else if (!game.teamGame)
+      weapon->TriggerHeld(bot, game);
+  }
+  if (aimingKind == kC4) weapon->TriggerPressed(bot, game);
+}
+
+void Idle(Soldier& bot, Game& game, float sf) {
+  Weapon* weapon = bot.CurrentWeaponObject();
+  const int kind = weapon ? weapon->Kind() : kPlainWeapon;
+  if (kind == kGrenadeLauncher) {
+    if (!game.teamGame) {
+      if (bot.aimAngle < 20.0f) bot.AimUp(sf);
+      weapon->TriggerHeld(bot, game);
+    }
+  } else if (kind == kC4) {
+    if (sf > RandomRange(0.0f, 500.0f)) weapon->TriggerPressed(bot, game);
+  } else if (bot.aimAngle > 10.0f) {
+    bot.AimDown(sf);
+    if (bot.aimAngle < 0.0f) bot.aimAngle = 0.0f;
+  } else if (bot.aimAngle < 10.0f) {
+    bot.AimUp(sf);
+    if (bot.aimAngle > 0.0f) bot.aimAngle = 0.0f;
+  }
+}
+
+}  // namespace
+
+void ResetBot(Soldier& bot) {
+  BotState& state = bot.bot;
+  state.botMode = BotState::kRoaming;
+  bot.Move(RandomDirection());
+  state.decisionInterval = RandomRange(0.0f, 300.0f);
+  state.decisionTimer = 0.0f;
+  state.target = -1;
+  state.bestCandidate = -1;
+  state.scanPos = 0;
+  state.recheckCountdown = kRecheckFrames;
+  state.jetTimer = 0.0f;
+}
+
+void BotThink(Soldier& bot, Game& game) {
+  if (bot.slot == 0) return;
+  // A bot without a profile (no bot file) plays as a careless one that never camps.
+  BotProfile fallback;
+  fallback.camp = -1;
+  fallback.acc = 5.0f;
+  const bool hasProfile = bot.botProfile >= 0 && bot.botProfile < game.botProfiles.Count();
+  const BotProfile& profile = hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback;
+  const float sf = App().SpeedFactor();
+  BotState& state = bot.bot;
+
+  state.decisionTimer += sf;
+  Navigate(bot, game, profile, sf);
+  if (state.decisionTimer > state.decisionInterval) Decide(bot, game, profile);
+
+  if (state.target >= 0 && state.target < game.SoldierCount()) {
+    KeepTarget(bot, game);
+  } else {
+    state.target = -1;
+    FindTarget(bot, game);
+    if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection());
+  }
+
+  if (KindOf(bot) == kPlatinum) bot.NextWeapon();
+
+  if (state.target >= 0)
+    Fight(bot, game, profile, sf);
+  else
+    Idle(bot, game, sf);
+
+  if (Weapon* weapon = bot.CurrentWeaponObject(); weapon && weapon->Ammo() == 0) {
+    if (weapon->Kind() == kPlatinum)
+      weapon->SecondaryPressed(bot, game);
+    else if (weapon->Kind() == kM4 || weapon->Kind() == kFlamer)
+      bot.NextWeapon();
+  }
+  bot.touchingWall = false;
+  bot.wallPlatform = nullptr;
+}
