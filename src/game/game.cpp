@@ -9,6 +9,7 @@
 #include "game/results.h"
 #include "platform/files.h"
 #include "render/renderer.h"
+#include "weapons/effects.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void Game::Respawn(Soldier& soldier) {
       chosen = own[static_cast<unsigned>(RandomInt()) % own.size()];
   }
   soldier.position = {chosen->x, chosen->y};
-  // (The respawn sparkle joins the world objects here once they exist.)
+  AddRespawnSparkle(*this, soldier.position);
   soldier.EquipDefaultWeapon(*this);
   if (soldier.slot != 0) ResetBot(soldier);
 }

@@ -11,6 +11,7 @@
 #include "input/input.h"
 #include "render/renderer.h"
 #include "soldier/soldier_draw.h"
+#include "weapons/effects.h"
 #include "weapons/weapon.h"
 
 namespace {
@@ -149,15 +150,11 @@ void Game::UpdateSoldiers(float sf) {
     BotThink(soldier, *this);
     const SoldierFrameEvents events = soldier.Update(world);
     if (events.fellOff) {
-      // A death ends the player's slow motion. (Gibs and the kill message come with death.)
-      if (soldier.slowMotion) {
-        soldier.slowMotion = false;
-        App().SetTimeScaleTarget(1.0f);
-      }
+      soldier.FallOff(*this);
       continue;
     }
-    // (The thrown jetpack and the exhaust's flame and smoke join the world objects here once
-    // they exist.)
+    // (The thrown jetpack joins the world objects here once that kind exists.)
+    if (events.exhaustPuffAt) AddExhaustPuff(*this, *events.exhaustPuffAt);
     if (events.jetSound) RequestJetpackSound();
     DrawSoldier(soldier, *this);
     for (const auto& weapon : soldier.weapons) weapon->Tick(soldier, *this);

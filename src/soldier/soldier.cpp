@@ -180,7 +180,7 @@ SoldierFrameEvents Soldier::Update(SoldierWorld& world) {
   PoseInWorld();
 
   if (position.y > world.map.bounds.y2) {
-    // Until death and gibs exist the fall simply ends this life.
+    // The game turns this into a gibbing and a death by the soldier's own hand.
     alive = false;
     events.fellOff = true;
     return events;

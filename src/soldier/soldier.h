@@ -92,6 +92,23 @@ class Soldier {
   // Health as a whole percentage of the maximum.
   int HealthPercent() const { return static_cast<int>(maxHealth / 100.0f * health); }
 
+  // Hurt and killed (causes are DeathCause). A dead soldier or one in god mode takes nothing;
+  // attacker and killer are slots, -1 for nobody.
+  void DamageHealth(Game& game, float amount, int attacker, int cause);
+  // Armour soaks the hit; the last point bursts it off.
+  void DamageArmour(Game& game, float amount);
+  // The head is gone: the soldier lives on and bleeds until it dies or a head lands on its neck.
+  void Decapitate(int attacker);
+  void SetHelmet(bool on) { hasHelmet = on; }
+  // The body flies apart from the blast point: limbs, blood, head and helmet.
+  void Gib(Game& game, WorldPoint blast, bool directional, bool strong);
+  void ArmourBurst(Game& game, WorldPoint blast, bool directional, bool strong);
+  void Die(Game& game, int killer, int cause);
+  // One frame of a headless soldier: blood drips and health runs out.
+  void Bleed(Game& game);
+  // Fell below the map: gibbed, and dead by its own hand.
+  void FallOff(Game& game);
+
   // The per-frame step of a living soldier: controls, gravity, jetpack, collision, posing.
   SoldierFrameEvents Update(SoldierWorld& world);
 

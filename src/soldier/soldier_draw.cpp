@@ -52,7 +52,6 @@ void DrawHeadAndWeapon(const Soldier& soldier, Game& game, Renderer& renderer) {
     weapon->Draw(soldier.facing, hand.x, hand.y, facingRight ? 360.0f - soldier.aimAngle : soldier.aimAngle, game);
     renderer.SetMirrorSprites(false);
   }
-  // (A headless soldier bleeds here once damage exists.)
 }
 
 void DrawNameTag(Soldier& soldier, Game& game) {
@@ -80,10 +79,14 @@ void DrawNameTag(Soldier& soldier, Game& game) {
 
 void DrawSoldier(Soldier& soldier, Game& game) {
   Renderer* renderer = App().Renderer();
+  if (renderer) {
+    DrawBody(soldier, game.camera, *renderer);
+    if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera);
+    DrawHeadAndWeapon(soldier, game, *renderer);
+  }
+  // A headless neck bleeds at this point of the frame, whether or not anything is drawn.
+  soldier.Bleed(game);
   if (!renderer) return;
-  DrawBody(soldier, game.camera, *renderer);
-  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera);
-  DrawHeadAndWeapon(soldier, game, *renderer);
   if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);
 }
 
