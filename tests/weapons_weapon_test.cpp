@@ -50,7 +50,7 @@ TEST_F(WeaponTest, CreateWeaponConfiguresFromTheTableAndRefusesUnknownNames) {
   EXPECT_EQ(pistol->MuzzleOffset(), (WorldPoint{-10, -4}));
   EXPECT_EQ(pistol->Ammo(), 8);
   EXPECT_EQ(pistol->FullAmmo(), 8);
-  EXPECT_EQ(pistol->Kind(), 0);  // every kind is the plain weapon for now
+  EXPECT_EQ(pistol->Kind(), kPlatinum);
   EXPECT_FALSE(pistol->PreciseAim());
 
   // A section without Hand, Fire or Ammo keeps zeros.

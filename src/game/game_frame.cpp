@@ -12,7 +12,9 @@
 #include "render/renderer.h"
 #include "soldier/soldier_draw.h"
 #include "weapons/effects.h"
+#include "weapons/projectiles.h"
 #include "weapons/weapon.h"
+#include "weapons/weapon_kinds.h"
 
 namespace {
 
@@ -73,8 +75,7 @@ void Game::RunFrame() {
                                                : Soldier::kNone);
     player.SetJetting(ActionDown(kActionJet));
     if (ActionDown(kActionDropJetpack)) {
-      player.DropJetpack();
-      // (The thrown jetpack joins the world objects here once they exist.)
+      if (const auto thrown = player.DropJetpack()) AddDroppedJetpack(*this, player.slot, *thrown);
     }
     if (ActionDown(kActionJump)) player.Jump();
   }
@@ -120,8 +121,11 @@ void Game::RunFrame() {
 }
 
 void Game::MoveCamera(float sf) {
-  // (A sniper rifle's steady aim point replaces the player's position here once that kind exists.)
-  const WorldPoint follow = Player().position;
+  WorldPoint follow = Player().position;
+  // A steady sniper aim looks where the laser points.
+  const Weapon* aimed = Player().CurrentWeaponObject();
+  if (Player().alive && aimed && aimed->Kind() == kSniperRifle && aimed->PreciseAim())
+    follow = static_cast<const SniperRifle*>(aimed)->TargetPoint();
   camera.SetPosition(std::trunc(cameraPosition.x - 400.0f), std::trunc(cameraPosition.y - 300.0f));
 
   const float d = Distance(cameraPosition.x, cameraPosition.y, follow.x, follow.y);
@@ -153,7 +157,7 @@ void Game::UpdateSoldiers(float sf) {
       soldier.FallOff(*this);
       continue;
     }
-    // (The thrown jetpack joins the world objects here once that kind exists.)
+    if (events.jetpackThrownFrom) AddDroppedJetpack(*this, soldier.slot, *events.jetpackThrownFrom);
     if (events.exhaustPuffAt) AddExhaustPuff(*this, *events.exhaustPuffAt);
     if (events.jetSound) RequestJetpackSound();
     DrawSoldier(soldier, *this);

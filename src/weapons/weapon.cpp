@@ -7,6 +7,7 @@
 #include "app/geometry.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
+#include "weapons/weapon_kinds.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -69,8 +70,7 @@ std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string
     App().Log("No weapon \"%s\" in the weapon table", sectionName.c_str());
     return nullptr;
   }
-  // Every kind is the plain weapon until the kinds of their own exist.
-  auto weapon = std::make_unique<Weapon>();
+  auto weapon = MakeWeaponOfKind(definition->kind);
   weapon->Configure(*definition);
   return weapon;
 }

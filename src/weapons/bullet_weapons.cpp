@@ -1,0 +1,244 @@
+#include <cmath>
+#include <cstdio>
+
+#include "app/application.h"
+#include "game/game.h"
+#include "render/renderer.h"
+#include "soldier/soldier.h"
+#include "weapons/effects.h"
+#include "weapons/projectiles.h"
+#include "weapons/weapon_kinds.h"
+
+namespace {
+
+constexpr float kM4Speed = 21.0f;
+constexpr float kPlatinumSpeed = 20.0f;
+constexpr float kSniperSpeed = 300.0f;
+constexpr float kLaserReach = 90000.0f;
+
+void ReadInt(const WeaponDefinition& definition, const char* key, int& field) {
+  const std::string* value = definition.Find(key);
+  int read = 0;
+  if (value && std::sscanf(value->c_str(), "%d", &read) == 1) field = read;
+}
+
+void ReadFloat(const WeaponDefinition& definition, const char* key, float& field) {
+  const std::string* value = definition.Find(key);
+  float read = 0.0f;
+  if (value && std::sscanf(value->c_str(), "%f", &read) == 1) field = read;
+}
+
+// "health,armour"; a single number sets the health damage only.
+void ReadPower(const WeaponDefinition& definition, float& health, float& armour) {
+  const std::string* value = definition.Find("Power");
+  if (!value) return;
+  float h = 0.0f, a = 0.0f;
+  const int read = std::sscanf(value->c_str(), "%f,%f", &h, &a);
+  if (read >= 1) health = h;
+  if (read >= 2) armour = a;
+}
+
+// Spread draws the x and y directions separately, so a shot's speed varies a little too.
+WorldPoint SpreadVelocity(float angle, float spread, float speedX, float speedY) {
+  const float ax = (angle + RandomRange(-spread, spread)) * kRadiansPerDegree;
+  const float ay = (angle + RandomRange(-spread, spread)) * kRadiansPerDegree;
+  return {std::cos(ax) * speedX, std::sin(ay) * speedY};
+}
+
+void Kick(Soldier& soldier, int animation) { soldier.upperAnim.setAnimation(animation, kAnimNormal); }
+
+void EjectShell(Game& game, const Soldier& soldier, bool shotgunLook, WorldPoint velocity) {
+  if (soldier.facing == Soldier::kRight) velocity.x = -velocity.x;
+  game.AddWorldObject(std::make_unique<ShellCasing>(shotgunLook, soldier.upperSkeleton.vertex(4), velocity),
+                      kEffectLuxury);
+}
+
+std::unique_ptr<Bullet> MakeBullet(const Soldier& soldier, WorldPoint muzzle, WorldPoint velocity, float health,
+                                   float armour, float knockChance) {
+  auto bullet = std::make_unique<Bullet>(soldier.slot, muzzle, velocity);
+  bullet->healthDamage = health;
+  bullet->armourDamage = armour;
+  bullet->helmetKnockChance = knockChance;
+  return bullet;
+}
+
+// The shotgun's blast: a puff of smoke and a few fire sprites thrown along the shot.
+void AddMuzzleBlast(Game& game, WorldPoint muzzle, float shotAngle) {
+  for (int i = 0; i < 8; ++i) {
+    auto smoke = std::make_unique<Particle>();
+    smoke->SetSprite(App().SpriteIndex("smoke1"));
+    smoke->SetCollides(false);
+    smoke->SetGravity(0.0f);
+    smoke->SetPosition({muzzle.x + RandomRange(-2.0f, 2.0f), muzzle.y + RandomRange(-2.0f, 2.0f)});
+    smoke->SetVelocity({RandomRange(-0.3f, 0.3f), RandomRange(-0.3f, 0.3f)});
+    smoke->SetAngle(RandomRange(0.0f, 360.0f));
+    smoke->SetAlpha(150.0f);
+    smoke->SetFade(RandomRange(5.0f, 8.0f));
+    smoke->SetSpin(RandomRange(-4.0f, 4.0f));
+    smoke->SetLifetime(RandomRange(20.0f, 40.0f));
+    smoke->SetScale(0.2f);
+    smoke->SetGrowth(RandomRange(0.01f, 0.02f));
+    game.AddWorldObject(std::move(smoke), kEffectOrdinary);
+  }
+  const float q = shotAngle * kRadiansPerDegree;
+  for (int i = 0; i < 3; ++i) {
+    auto fire = std::make_unique<Particle>();
+    fire->SetSprite(App().SpriteIndex("explosion1"));
+    fire->SetCollides(false);
+    fire->SetGravity(0.0f);
+    fire->SetPosition({muzzle.x + RandomRange(-3.0f, 3.0f), muzzle.y + RandomRange(-3.0f, 3.0f)});
+    const float speed = RandomRange(0.1f, 0.3f);
+    fire->SetVelocity({std::cos(q) * speed, std::sin(q) * speed});
+    fire->SetAngle(RandomRange(0.0f, 360.0f));
+    fire->SetAlpha(255.0f);
+    fire->SetFade(RandomRange(15.0f, 20.0f));
+    fire->SetSpin(RandomRange(-1.0f, 1.0f));
+    fire->SetLifetime(20.0f);
+    fire->SetScale(0.18f);
+    fire->SetGrowth(RandomRange(0.03f, 0.07f));
+    game.AddWorldObject(std::move(fire), kEffectOrdinary);
+  }
+}
+
+}  // namespace
+
+float ShotAngle(const Soldier& soldier) {
+  return soldier.facing == Soldier::kRight ? 360.0f - soldier.aimAngle : soldier.aimAngle + 180.0f;
+}
+
+void RatedWeapon::Configure(const WeaponDefinition& definition) {
+  Weapon::Configure(definition);
+  ReadInt(definition, "ROF", rof);
+  if (const std::string* sound = definition.Find("FireSound")) fireSound = *sound;
+}
+
+void RatedWeapon::Tick(Soldier&, Game&) { AdvanceRefire(App().SpeedFactor()); }
+
+bool RatedWeapon::ReadyToShoot(const Soldier& soldier, const Game& game) const {
+  return RefireReady(static_cast<float>(rof)) && CanFire(soldier, game) && ammo > 0;
+}
+
+void RatedWeapon::TakeShot() {
+  ammo -= 1;
+  RestartRefire();
+}
+
+void RatedWeapon::PlayFireSound() const {
+  // A section without a sound fires silently.
+  if (!fireSound.empty()) App().PlaySound(fireSound, false);
+}
+
+void BulletWeapon::Configure(const WeaponDefinition& definition) {
+  RatedWeapon::Configure(definition);
+  ReadPower(definition, powerHealth, powerArmour);
+  ReadFloat(definition, "Accuracy", accuracy);
+}
+
+void BulletWeapon::TriggerHeld(Soldier& soldier, Game& game) {
+  if (!ReadyToShoot(soldier, game)) return;
+  PlayFireSound();
+  TakeShot();
+  Kick(soldier, kAnimKick);
+  Shoot(soldier, game, MuzzlePosition(soldier), ShotAngle(soldier));
+}
+
+void M4Weapon::Configure(const WeaponDefinition& definition) {
+  BulletWeapon::Configure(definition);
+  const std::string* value = definition.Find("Cannon");
+  cannon = value && *value == "True";
+}
+
+void M4Weapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
+  EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
+  auto bullet = MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kM4Speed, kM4Speed), powerHealth,
+                           powerArmour, 20.0f);
+  bullet->explosive = cannon;
+  game.AddWorldObject(std::move(bullet), kEffectCore);
+  AddGunSmoke(game, muzzle, {RandomRange(-0.1f, 0.1f), RandomRange(-0.5f, -0.45f)}, 150.0f, RandomRange(3.0f, 5.0f),
+              0.2f);
+}
+
+void PlatinumWeapon::TriggerHeld(Soldier& soldier, Game& game) {
+  // An empty clip is refilled as soon as the next shot would have been allowed.
+  if (RefireReady(static_cast<float>(rof)) && ammo == 0) {
+    Reload(soldier);
+    return;
+  }
+  BulletWeapon::TriggerHeld(soldier, game);
+}
+
+void PlatinumWeapon::SecondaryPressed(Soldier& soldier, Game&) { Reload(soldier); }
+
+void PlatinumWeapon::Reload(Soldier& soldier) {
+  if (ammo != 0) return;
+  App().PlaySound("PlatRld.wav", false);
+  refireTimer = -kReloadDelay;
+  Kick(soldier, kAnimReloadPlatinum);
+  ammo = kClip;
+}
+
+void PlatinumWeapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
+  EjectShell(game, soldier, false, {RandomRange(0.18f, 0.45f), RandomRange(-1.0f, -1.9f)});
+  game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
+  game.AddWorldObject(MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kPlatinumSpeed, kPlatinumSpeed),
+                                 powerHealth, powerArmour, 50.0f),
+                      kEffectCore);
+  AddGunSmoke(game, muzzle, {0.0f, 0.0f}, 250.0f, RandomRange(7.0f, 8.0f), 0.3f);
+}
+
+void Shotgun::Configure(const WeaponDefinition& definition) {
+  BulletWeapon::Configure(definition);
+  ReadFloat(definition, "Spread", spread);
+  ReadInt(definition, "NumPellets", numPellets);
+}
+
+void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
+  EjectShell(game, soldier, true, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  for (int i = 0; i < numPellets; ++i) {
+    const float ax = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
+    const float ay = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
+    const float speedX = RandomRange(23.0f, 32.0f);
+    const float speedY = RandomRange(23.0f, 32.0f);
+    auto pellet =
+        MakeBullet(soldier, muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth, powerArmour, 8.0f);
+    pellet->life = RandomRange(3.0f, 9.0f);
+    game.AddWorldObject(std::move(pellet), kEffectCore);
+  }
+  AddMuzzleBlast(game, muzzle, shotAngle);
+}
+
+void SniperRifle::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
+  EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
+  auto bullet = MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
+                           powerHealth, powerArmour, 100.0f);
+  bullet->bloodCount = 8;
+  game.AddWorldObject(std::move(bullet), kEffectCore);
+  AddGunSmoke(game, muzzle, {RandomRange(-0.5f, 0.5f), RandomRange(-0.5f, -0.25f)}, 150.0f, RandomRange(3.0f, 5.0f),
+              0.2f);
+}
+
+void SniperRifle::SecondaryPressed(Soldier&, Game&) { laserOn = !laserOn; }
+
+void SniperRifle::Tick(Soldier& soldier, Game& game) {
+  RatedWeapon::Tick(soldier, game);
+  if (soldier.CurrentWeaponObject() != this) return;
+  const WorldPoint muzzle = MuzzlePosition(soldier);
+  const float q = ShotAngle(soldier) * kRadiansPerDegree;
+  TraceResult trace;
+  game.Trace(muzzle.x, muzzle.y, muzzle.x + std::cos(q) * kLaserReach, muzzle.y + std::sin(q) * kLaserReach, trace,
+             kTracePlatforms | kTraceSoldiers);
+  targetPoint = (trace.platform || trace.soldier) ? trace.point : muzzle;
+
+  if (Renderer* renderer = App().Renderer()) {
+    renderer->SetLineSmoothing(true);
+    renderer->SetLineWidth(1.0f);
+    game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(255, 0, 0, 20),
+                         Colour(255, 0, 0, 20));
+    renderer->SetLineSmoothing(false);
+    renderer->SetLineWidth(1.0f);
+  }
+  game.camera.DrawSprite(App().SpriteIndex("laserspot"), trace.point.x, trace.point.y, 1.0f, 1.0f, 255,
+                         RandomRange(0.0f, 360.0f));
+}

@@ -1,0 +1,280 @@
+#include <cmath>
+
+#include "app/application.h"
+#include "game/game.h"
+#include "soldier/soldier.h"
+#include "weapons/effects.h"
+#include "weapons/projectiles.h"
+
+namespace {
+
+constexpr float kBounceDamping = 0.65f;
+constexpr float kRollDamping = 0.8f;
+constexpr float kRestSpeedY = 0.2f;
+constexpr float kRestSpeedX = 0.1f;
+constexpr float kBoxSize = 4.0f;
+constexpr float kSpinToDegrees = 8.0f;
+constexpr float kRocketThrust = 0.05f;
+constexpr float kRocketFuse = 200.0f;
+constexpr float kRocketSmokeSpacing = 10.0f;
+constexpr float kRocketExhaustOffset = 6.0f;
+constexpr int kExplosionParticles = 3;
+
+std::unique_ptr<Particle> CloudParticle(const char* sprite) {
+  auto particle = std::make_unique<Particle>();
+  particle->SetSprite(App().SpriteIndex(sprite));
+  particle->SetCollides(false);
+  particle->SetGravity(0.0f);
+  particle->SetAngle(RandomRange(0.0f, 360.0f));
+  return particle;
+}
+
+// Smoke and fire sprites drifting out from the blast point.
+void SprayCloud(Game& game, WorldPoint at, int smokes, int flashes) {
+  for (int i = 0; i < smokes; ++i) {
+    auto smoke = CloudParticle("smoke1");
+    smoke->SetPosition({at.x + RandomRange(-2.0f, 2.0f), at.y + RandomRange(-2.0f, 2.0f)});
+    smoke->SetVelocity({RandomRange(-0.3f, 0.3f), RandomRange(-0.3f, 0.3f)});
+    smoke->SetAlpha(150.0f);
+    smoke->SetFade(RandomRange(5.0f, 8.0f));
+    smoke->SetSpin(RandomRange(-4.0f, 4.0f));
+    smoke->SetLifetime(RandomRange(20.0f, 40.0f));
+    smoke->SetScale(0.2f);
+    smoke->SetGrowth(RandomRange(0.01f, 0.02f));
+    game.AddWorldObject(std::move(smoke), kEffectCore);
+  }
+  for (int i = 0; i < flashes; ++i) {
+    auto flash = CloudParticle("explosion1");
+    flash->SetPosition({at.x + RandomRange(-1.0f, 1.0f), at.y + RandomRange(-1.0f, 1.0f)});
+    flash->SetAlpha(255.0f);
+    flash->SetFade(RandomRange(30.0f, 35.0f));
+    flash->SetSpin(RandomRange(-8.0f, 8.0f));
+    flash->SetLifetime(RandomRange(5.0f, 10.0f));
+    flash->SetScale(0.1f);
+    flash->SetGrowth(RandomRange(0.05f, 0.1f));
+    game.AddWorldObject(std::move(flash), kEffectCore);
+  }
+}
+
+// The grenade's bounce, shared by the dropped jetpack.
+void Bounce(const MapContact& contact, WorldPoint& velocity, float& spin) {
+  switch (contact.side) {
+    case kSideTop:
+      velocity.y = -(velocity.y * kBounceDamping) + (contact.platform ? contact.platform->bounce.y : 0.0f);
+      velocity.x *= kRollDamping;
+      if (std::fabs(velocity.y) < kRestSpeedY && std::fabs(velocity.x) < kRestSpeedX) {
+        velocity = {0.0f, 0.0f};
+        spin = 0.0f;
+      } else {
+        spin *= RandomRange(0.6f, 1.2f);
+        if (RandomInt() % 2 == 1) spin = -spin;
+      }
+      break;
+    case kSideBottom:
+      velocity.y = 0.0f;
+      break;
+    case kSideLeft:
+    case kSideRight:
+      velocity.x = -velocity.x;
+      break;
+    default:
+      break;
+  }
+}
+
+bool BelowWorld(const Game& game, WorldPoint at) { return at.y > game.Bounds().y2; }
+
+}  // namespace
+
+void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
+  if (kind.loud) {
+    App().PlaySound("Explode.wav", false);
+    game.RequestShake(BelowWorld(game, at) ? kind.shakeBelowWorld : kind.shakeInWorld);
+    SprayCloud(game, at, 8, 3);
+  } else {
+    SprayCloud(game, at, 2, 3);
+  }
+
+  for (int slot = 0; slot < game.SoldierCount(); ++slot) {
+    Soldier& soldier = game.SoldierAt(slot);
+    if (!soldier.alive) continue;
+    TraceResult trace;
+    game.Trace(at.x, at.y, soldier.position.x, soldier.position.y, trace, kTracePlatforms);
+    if (trace.t != 1.0f) continue;  // behind cover
+    const float dist = Distance(at.x, at.y, soldier.position.x, soldier.position.y);
+    if (!(dist < kind.radius)) continue;
+
+    const bool armoured = soldier.armour > 0.0f;
+    if (armoured)
+      soldier.DamageArmour(game, kind.armourFallsOff ? (kind.radius - dist) * 0.75f : kind.armourAmount);
+    else
+      soldier.DamageHealth(game, kind.radius - dist, owner, kind.deathCause);
+
+    if (!soldier.alive) {
+      // The small blast throws the body up when it went off right beside it, else sideways.
+      const bool beside = std::fabs(at.x - soldier.position.x) < 7.0f;
+      const bool directional = kind.loud || !beside;
+      const bool strong = kind.loud || beside;
+      soldier.Gib(game, at, directional, strong);
+      if (Soldier* killer = OwnerSoldier(game, owner)) game.CreditFrag(*killer, soldier);
+    } else {
+      AddExplosionBlood(game, soldier.position, kExplosionParticles, armoured);
+    }
+  }
+}
+
+void Rocket::Update(Game& game) {
+  const float sf = App().SpeedFactor();
+  direction.x += direction.x * kRocketThrust * sf;
+  direction.y += direction.y * kRocketThrust * sf;
+  const WorldPoint target{position.x + direction.x * sf, position.y + direction.y * sf};
+  TraceResult trace;
+  game.Trace(position.x, position.y, target.x, target.y, trace, kTracePlatforms | kTraceSoldiers);
+  const float moved = Distance(position.x, position.y, trace.point.x, trace.point.y);
+  position = trace.point;
+
+  if (trace.platform || trace.soldier) {
+    // Back off the face so that the blast's cover test starts on the open side.
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    switch (trace.platform ? trace.side : kSideNone) {
+      case kSideLeft:
+        position.x -= 0.1f;
+        break;
+      case kSideRight:
+        position.x += 0.1f;
+        break;
+      case kSideTop:
+        position.y -= 0.1f;
+        break;
+      case kSideBottom:
+        position.y += 0.1f;
+        break;
+      default:
+        if (length > 0.0f) {
+          position.x -= direction.x / length * 0.1f;
+          position.y -= direction.y / length * 0.1f;
+        }
+        break;
+    }
+    age = kRocketFuse + 1.0f;
+  } else {
+    smokeTimer += moved;
+    if (smokeTimer > kRocketSmokeSpacing) {
+      auto smoke = std::make_unique<Particle>();
+      smoke->SetSprite(App().SpriteIndex("smoke1"));
+      smoke->SetCollides(false);
+      smoke->SetGravity(0.0f);
+      smoke->SetPosition(position);
+      smoke->SetAngle(RandomRange(-360.0f, 360.0f));
+      smoke->SetAlpha(150.0f);
+      smoke->SetFade(RandomRange(3.0f, 5.0f));
+      smoke->SetSpin(RandomRange(-4.0f, 4.0f));
+      smoke->SetLifetime(RandomRange(40.0f, 60.0f));
+      smoke->SetScale(0.3f);
+      smoke->SetGrowth(RandomRange(0.02f, 0.05f));
+      game.AddWorldObject(std::move(smoke), kEffectCore);
+      smokeTimer = 0.0f;
+    }
+    // A rocket that missed everything would speed up for ever; it ends at the world's edge.
+    const WorldRect& world = game.Bounds();
+    if (!world.contains(position.x, position.y)) {
+      Kill();
+      return;
+    }
+  }
+
+  if (age > kRocketFuse) {
+    Explode(game, position, owner, kRocketBlast);
+    Kill();
+    return;
+  }
+  game.camera.DrawSprite(game.worldSprites.rocket, position.x, position.y, 1.0f, 1.0f, 200, rotation + 180.0f);
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (length > 0.0f) {
+    const float exhaustScale = RandomRange(0.4f, 0.6f);
+    game.camera.DrawSprite(App().SpriteIndex("explosion1"), position.x - direction.x / length * kRocketExhaustOffset,
+                           position.y - direction.y / length * kRocketExhaustOffset, exhaustScale, exhaustScale, 150,
+                           RandomRange(0.0f, 360.0f));
+  }
+}
+
+Grenade::Grenade(int owner, WorldPoint at, WorldPoint velocity)
+    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
+
+void Grenade::Update(Game& game) {
+  const float sf = App().SpeedFactor();
+  ApplyGravity(velocity, 1.0f, sf);
+  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
+  age += sf;
+  rotation += sf * spin * kSpinToDegrees;
+  if (age <= kFuse && !BelowWorld(game, position)) {
+    game.camera.DrawSprite(game.worldSprites.grenade, position.x, position.y, 1.0f, 1.0f, 255, rotation);
+    return;
+  }
+  Explode(game, position, owner, kGrenadeBlast);
+  Kill();
+}
+
+C4Charge::C4Charge(Game& game, int owner, WorldPoint at, WorldPoint velocity)
+    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)), game(game) {}
+
+void C4Charge::Update(Game& world) {
+  const float sf = App().SpeedFactor();
+  ApplyGravity(velocity, gravityFactor, sf);
+  const MapContact contact = MoveAgainstMap(world, position, velocity, sf, kBoxSize, kBoxSize);
+  if (contact.side != kSideNone) {
+    gravityFactor = 0.0f;
+    velocity = {0.0f, 0.0f};
+    spin = 0.0f;
+    // Lies flat on the face it stuck to.
+    switch (contact.side) {
+      case kSideLeft:
+        rotation = 270.0f;
+        break;
+      case kSideTop:
+        rotation = 0.0f;
+        break;
+      case kSideRight:
+        rotation = 90.0f;
+        break;
+      default:
+        rotation = 180.0f;
+        break;
+    }
+  }
+  age += sf;
+  rotation += sf * spin * kSpinToDegrees;
+  if (age > kLifetime || BelowWorld(world, position)) {
+    Kill();
+    return;
+  }
+  if (!dead) world.camera.DrawSprite(world.worldSprites.c4Charge, position.x, position.y, 1.0f, 1.0f, 255, rotation);
+}
+
+void C4Charge::Kill() {
+  // The detonator and the charge's own timer may both kill it in one frame; it blows once.
+  if (dead) return;
+  dead = true;
+  Explode(game, position, owner, kChargeBlast);
+}
+
+DroppedJetpack::DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity)
+    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
+
+void DroppedJetpack::Update(Game& game) {
+  const float sf = App().SpeedFactor();
+  ApplyGravity(velocity, 1.0f, sf);
+  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
+  age += sf;
+  rotation += sf * spin * kSpinToDegrees;
+  if (age <= kFuse && !BelowWorld(game, position)) {
+    game.camera.DrawSprite(game.worldSprites.jetpack, position.x, position.y, 1.0f, 1.0f, 255, rotation);
+    return;
+  }
+  Explode(game, position, owner, kJetpackBlast);
+  Kill();
+}
+
+void AddDroppedJetpack(Game& game, int owner, WorldPoint from) {
+  game.AddWorldObject(std::make_unique<DroppedJetpack>(owner, from, WorldPoint{0.0f, 0.0f}), kEffectCore);
+}
