@@ -129,9 +129,22 @@ void Application::Frame() {
 }
 
 void Application::HandleMessage(const platform::WindowMessage& message) {
-  // Mouse buttons belong to the map editor and the animator, which arrive with the game;
-  // typed characters reach the console through the keyboard, so they need nothing here.
-  (void)message;
+  // Mouse buttons belong to the game's tools; typed characters reach the console through the
+  // keyboard, so they need nothing here.
+  if (!game) return;
+  switch (message.kind) {
+    case platform::MessageKind::LeftButtonDown:
+      game->OnLeftButtonDown();
+      break;
+    case platform::MessageKind::LeftButtonUp:
+      game->OnLeftButtonUp();
+      break;
+    case platform::MessageKind::RightButtonDown:
+      game->OnRightButtonDown();
+      break;
+    default:
+      break;
+  }
 }
 
 void Application::Log(const char* format, ...) {

@@ -82,8 +82,8 @@ void Animator(Console&, const Tokens&, bool) { RunningGame().HandleCommand(comma
 
 void Import(Console& console, const Tokens& tokens, bool) {
   if (tokens.size() < 2) return;
-  // (The map editor's open state decides here once it exists; a closed editor imports nothing.)
-  const MapFileResult result = RunningGame().map.importLegacy(tokens[1], false);
+  Game& game = RunningGame();
+  const MapFileResult result = game.map.importLegacy(tokens[1], game.Editor() != nullptr);
   if (!result) console.Print("Could not import \"%s\": %s", tokens[1].c_str(), result.message.c_str());
 }
 

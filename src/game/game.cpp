@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "app/random.h"
+#include "game/map_editor.h"
 #include "bots/bot_brain.h"
 #include "game/results.h"
 #include "platform/files.h"

@@ -17,6 +17,7 @@
 #include "weapons/world_object.h"
 
 class Font;
+class MapEditor;
 
 // One running match: the map, the soldiers (slot 0 the player, the rest bots), their
 // weapons, the scores and the rules that start, score and end it.
@@ -159,7 +160,18 @@ class Game {
   bool finished = false;
   std::vector<Soldier> soldiers;
 
+  // The map editor while it is open; it runs in place of the play and takes the mouse.
+  std::unique_ptr<MapEditor> editor;
+  MapEditor* Editor() const { return editor.get(); }
+  // Mouse buttons from the window; only an open tool uses them.
+  void OnLeftButtonDown();
+  void OnLeftButtonUp();
+  void OnRightButtonDown();
+
  private:
+  // The console, the tool cursor, the end fade, the texts on top, the looping sounds.
+  void FinishFrame(Renderer* renderer);
+  void DrawToolCursor(Renderer& renderer);
   void SaveScreenshot();
   void MoveCamera(float speedFactor);
   void UpdateSoldiers(float speedFactor);

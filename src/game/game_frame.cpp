@@ -7,8 +7,12 @@
 #include "bots/bot_brain.h"
 #include "console/console.h"
 #include "game/game.h"
+#include "game/map_editor.h"
+#include "game/powerups.h"
 #include "game/hud.h"
 #include "input/input.h"
+#include "platform/window.h"
+#include "render/graphics_table.h"
 #include "render/renderer.h"
 #include "soldier/soldier_draw.h"
 #include "weapons/effects.h"
@@ -59,7 +63,13 @@ void Game::RunFrame() {
   Renderer* renderer = App().Renderer();
   if (renderer) renderer->BeginFrame();
   const float sf = App().SpeedFactor();
-  // (The map editor and the animator take over the frame here once they exist.)
+  if (editor) {
+    editor->Frame();
+    if (editor->IsClosing()) editor.reset();
+    FinishFrame(renderer);
+    return;
+  }
+  // (The animator takes over the frame here once it exists.)
 
   Soldier& player = Player();
   Weapon* playerWeapon = player.CurrentWeaponObject();
@@ -85,7 +95,7 @@ void Game::RunFrame() {
   map.draw(camera);
 
   UpdateSoldiers(sf);
-  // (The powerups run here once they exist.)
+  for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
   UpdateWorldObjects();
 
   if (player.alive) {
@@ -98,9 +108,15 @@ void Game::RunFrame() {
   }
   RunHud(*this, renderer, App().Graphics(), sf);
 
+  FinishFrame(renderer);
+}
+
+// The steps every frame ends with, also while a tool runs in place of the play.
+void Game::FinishFrame(Renderer* renderer) {
   if (renderer) {
     if (Console* console = App().Console()) console->Draw(*renderer);
   }
+  if (renderer && editor) DrawToolCursor(*renderer);
   StepEndCountdown();
 
   if (renderer) {
@@ -201,7 +217,11 @@ void Game::UpdateLoopingSounds() {
 }
 
 void Game::HandleCommand(int code) {
-  // (The animator and the map editor take the codes first once they exist.)
+  // (The animator takes the codes before the map editor once it exists.)
+  if (editor) {
+    editor->HandleCommand(code);
+    return;
+  }
   // The blank editor map sends its code before the soldiers exist.
   Soldier* player = soldiers.empty() ? nullptr : &soldiers[0];
   const bool playing = player && player->alive && !showingResults;
@@ -228,14 +248,20 @@ void Game::HandleCommand(int code) {
     case command::kPrevWeapon:
       if (playing) player->PrevWeapon();
       break;
-    // (Codes 22 and 23 open the animator and the map editor once they exist.)
+    // (Code 22 opens the animator here once it exists.)
+    case command::kOpenEditor:
+      if (!showingResults) editor = std::make_unique<MapEditor>(*this);
+      break;
     default:
       break;
   }
 }
 
 void Game::HandleKey(int k) {
-  // (The map editor takes every key but Escape here once it exists.)
+  if (editor && k != key::kEscape) {
+    editor->HandleKey(k);
+    return;
+  }
   switch (k) {
     case key::kTab:
       arcadeMode = !arcadeMode;
@@ -251,8 +277,10 @@ void Game::HandleKey(int k) {
       break;
     }
     case key::kEscape:
-      // (With the map editor or the animator open, Escape closes it once they exist.)
-      if (showingResults)
+      // (With the animator open, Escape closes it here once it exists.)
+      if (editor)
+        HandleCommand(command::kOpenEditor);
+      else if (showingResults)
         Finish();
       else
         AskToQuit();
@@ -269,8 +297,28 @@ void Game::HandleKey(int k) {
 }
 
 void Game::HandleKeyUp(int k) {
-  // Releases matter only to the map editor, which is not part of the game yet.
-  (void)k;
+  if (editor) editor->HandleKeyUp(k);
+}
+
+// (The animator takes the mouse before the map editor once it exists.)
+void Game::OnLeftButtonDown() {
+  if (editor) editor->OnLeftButtonDown();
+}
+
+void Game::OnLeftButtonUp() {
+  if (editor) editor->OnLeftButtonUp();
+}
+
+void Game::OnRightButtonDown() {
+  if (editor) editor->OnRightButtonDown();
+}
+
+void Game::DrawToolCursor(Renderer& renderer) {
+  const platform::Window* window = App().Window();
+  const GraphicsTable* graphics = App().Graphics();
+  const SpriteDef* cursor = graphics ? graphics->SpriteAt(App().SpriteIndex("Cursor")) : nullptr;
+  if (!window || !cursor) return;
+  renderer.DrawSpriteDef(*cursor, static_cast<float>(window->CursorX()), static_cast<float>(window->CursorY()), 240);
 }
 
 void Game::SaveScreenshot() {
