@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "anim/animator.h"
 #include "app/application.h"
 #include "app/random.h"
 #include "game/map_editor.h"

@@ -16,6 +16,7 @@
 #include "weapons/weapon_table.h"
 #include "weapons/world_object.h"
 
+class Animator;
 class Font;
 class MapEditor;
 
@@ -163,6 +164,10 @@ class Game {
   // The map editor while it is open; it runs in place of the play and takes the mouse.
   std::unique_ptr<MapEditor> editor;
   MapEditor* Editor() const { return editor.get(); }
+  // The animator while it is open; it runs in place of the play and takes the codes and the
+  // mouse before the map editor.
+  std::unique_ptr<Animator> animator;
+  Animator* GetAnimator() const { return animator.get(); }
   // Mouse buttons from the window; only an open tool uses them.
   void OnLeftButtonDown();
   void OnLeftButtonUp();

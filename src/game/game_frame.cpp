@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "anim/animator.h"
 #include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
@@ -69,7 +70,12 @@ void Game::RunFrame() {
     FinishFrame(renderer);
     return;
   }
-  // (The animator takes over the frame here once it exists.)
+  if (animator) {
+    animator->Frame();
+    if (animator->IsClosing()) animator.reset();
+    FinishFrame(renderer);
+    return;
+  }
 
   Soldier& player = Player();
   Weapon* playerWeapon = player.CurrentWeaponObject();
@@ -116,7 +122,7 @@ void Game::FinishFrame(Renderer* renderer) {
   if (renderer) {
     if (Console* console = App().Console()) console->Draw(*renderer);
   }
-  if (renderer && editor) DrawToolCursor(*renderer);
+  if (renderer && (editor || animator)) DrawToolCursor(*renderer);
   StepEndCountdown();
 
   if (renderer) {
@@ -217,7 +223,10 @@ void Game::UpdateLoopingSounds() {
 }
 
 void Game::HandleCommand(int code) {
-  // (The animator takes the codes before the map editor once it exists.)
+  if (animator) {
+    animator->HandleCommand(code);
+    return;
+  }
   if (editor) {
     editor->HandleCommand(code);
     return;
@@ -248,7 +257,9 @@ void Game::HandleCommand(int code) {
     case command::kPrevWeapon:
       if (playing) player->PrevWeapon();
       break;
-    // (Code 22 opens the animator here once it exists.)
+    case command::kOpenAnimator:
+      if (!showingResults) animator = std::make_unique<Animator>(*this);
+      break;
     case command::kOpenEditor:
       if (!showingResults) editor = std::make_unique<MapEditor>(*this);
       break;
@@ -277,8 +288,9 @@ void Game::HandleKey(int k) {
       break;
     }
     case key::kEscape:
-      // (With the animator open, Escape closes it here once it exists.)
-      if (editor)
+      if (animator)
+        HandleCommand(command::kOpenAnimator);
+      else if (editor)
         HandleCommand(command::kOpenEditor);
       else if (showingResults)
         Finish();
@@ -300,17 +312,25 @@ void Game::HandleKeyUp(int k) {
   if (editor) editor->HandleKeyUp(k);
 }
 
-// (The animator takes the mouse before the map editor once it exists.)
 void Game::OnLeftButtonDown() {
-  if (editor) editor->OnLeftButtonDown();
+  if (animator)
+    animator->OnLeftButtonDown();
+  else if (editor)
+    editor->OnLeftButtonDown();
 }
 
 void Game::OnLeftButtonUp() {
-  if (editor) editor->OnLeftButtonUp();
+  if (animator)
+    animator->OnLeftButtonUp();
+  else if (editor)
+    editor->OnLeftButtonUp();
 }
 
 void Game::OnRightButtonDown() {
-  if (editor) editor->OnRightButtonDown();
+  if (animator)
+    animator->OnRightButtonDown();
+  else if (editor)
+    editor->OnRightButtonDown();
 }
 
 void Game::DrawToolCursor(Renderer& renderer) {
