@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -322,6 +325,21 @@ TEST_F(WeaponKinds, EveryShippedSectionMakesTheKindItsTemplateNames) {
       EXPECT_NE(definition.Find("ROF"), nullptr) << definition.name;
     }
     EXPECT_GT(weapon->Ammo(), 0) << definition.name;
+  }
+}
+
+TEST_F(WeaponKinds, EverySoundTheWeaponsPlayIsInTheShippedSoundTable) {
+  WeaponTable shipped;
+  shipped.LoadWeapons(QF_SOURCE_DIR "/Data/QFwep.wtb");
+  std::vector<std::string> played = {"PlatRld.wav", "GrenFire.wav", "Explode.wav", "Flamer.wav", "HitMan.wav"};
+  for (const WeaponDefinition& definition : shipped.Definitions())
+    if (const std::string* sound = definition.Find("FireSound")) played.push_back(*sound);
+
+  std::ifstream file(QF_SOURCE_DIR "/Data/QFsnd.stb");
+  const std::string soundTable((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const std::string& name : played) {
+    EXPECT_NE(soundTable.find("\n" + name + " "), std::string::npos) << name;
+    EXPECT_TRUE(std::filesystem::exists(QF_SOURCE_DIR "/Data/Sound/" + name)) << name;
   }
 }
 

@@ -210,7 +210,9 @@ void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotA
 
 void SniperRifle::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
   EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
-  game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
+  auto flash = std::make_unique<MuzzleFlash>(muzzle, shotAngle);
+  flash->SetScale(2.0f);
+  game.AddWorldObject(std::move(flash), kEffectOrdinary);
   auto bullet = MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
                            powerHealth, powerArmour, 100.0f);
   bullet->bloodCount = 8;
