@@ -4,11 +4,15 @@
 // the middle of the screen until the view scrolls.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
+#include "console/commands.h"
+#include "console/console.h"
 #include "game/game.h"
 #include "game/map_editor.h"
 #include "input/input.h"
@@ -333,6 +337,61 @@ TEST_F(MapEditorTest, AWeaponPowerupNeedsAWeaponToName) {
   ClickLeft(0, 0);
   EXPECT_TRUE(game->map.powerups.empty());
   Frame();  // the mode list names no weapon and draws nothing wrong
+}
+
+// An older map: 44 bytes of header, spawn points, records to skip, then platforms whose
+// rectangles follow 8 skipped bytes.
+std::string LegacyMap() {
+  auto u32 = [](std::uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto f32 = [&](float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return u32(bits);
+  };
+  std::string bytes(44, 'h');
+  bytes += u32(1) + f32(10) + f32(-30);
+  bytes += u32(1) + std::string(24, 'r');
+  bytes += u32(1) + std::string(8, 's') + f32(-50) + f32(0) + f32(50) + f32(40);
+  return bytes;
+}
+
+TEST(MapEditorConsole, TheBlankMapOpensTheEditorWhichAloneImportsAndSavesAsNew) {
+  ScopedApplication scoped;
+  scoped.Folder().WriteFile("legacy.map", LegacyMap());
+  scoped.Folder().WriteFile("Data/Maps/.keep", "");
+  Console console{nullptr, ""};
+  auto run = [&](const std::string& line) { ExecuteCommand(console, line, App().Game() != nullptr); };
+
+  run("map new");
+  Game* game = App().Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_NE(game->Editor(), nullptr);
+  run("import legacy.map");
+  ASSERT_EQ(game->map.platforms.size(), 1u);
+  EXPECT_EQ(game->map.platforms.front().rect.x2, 50.0f);
+  ASSERT_EQ(game->map.spawnPoints.size(), 1u);
+  EXPECT_EQ(game->map.spawnPoints[0].y, -30.0f);
+  // The map has platforms now: a second import adds nothing.
+  run("import legacy.map");
+  EXPECT_EQ(game->map.platforms.size(), 1u);
+
+  run("save");
+  EXPECT_EQ(console.Lines().back(), "Saved map to \"Data\\Maps\\new.qfm\".");
+  EXPECT_TRUE(scoped.Folder().Exists("Data/Maps/new.qfm"));
+
+  // With the editor closed nothing is imported, even into an empty map.
+  game->map.platforms.clear();
+  game->map.spawnPoints.clear();
+  game->map.rebuildBounds();
+  game->HandleKey(key::kEscape);
+  game->RunFrame();
+  ASSERT_EQ(game->Editor(), nullptr);
+  run("import legacy.map");
+  EXPECT_TRUE(game->map.platforms.empty());
+  EXPECT_TRUE(game->map.spawnPoints.empty());
+  // The console's "editor" opens it again.
+  run("editor");
+  EXPECT_NE(game->Editor(), nullptr);
 }
 
 }  // namespace
