@@ -103,6 +103,19 @@ TEST_F(AnimatorTest, OpensOnTheFirstBodyFrameWithWorldAndScreenTogetherAndCloses
   EXPECT_EQ(Tool().frameIndex, 0);
 }
 
+TEST_F(AnimatorTest, TheResultsCloseTheAnimatorSoEscapeStillLeavesThem) {
+  // A frag limit reached just before the animator opened: the countdown runs out under it.
+  game->endCountdown = 0.5f;
+  Frame();
+  ASSERT_TRUE(game->IsShowingResults());
+  EXPECT_EQ(game->GetAnimator(), nullptr);
+  game->HandleKey(key::kEscape);
+  EXPECT_TRUE(game->IsFinished());
+  // Nor does the animator open over the results.
+  Commands({command::kOpenAnimator});
+  EXPECT_EQ(game->GetAnimator(), nullptr);
+}
+
 TEST_F(AnimatorTest, FrameAndAnimationStepsStayInsideTheSet) {
   struct Case {
     const char* what;

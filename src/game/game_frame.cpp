@@ -74,6 +74,9 @@ void Game::RunFrame() {
     animator->Frame();
     if (animator->IsClosing()) animator.reset();
     FinishFrame(renderer);
+    // The results take over from the animator; left open, it would take the Escape that
+    // leaves them.
+    if (showingResults) animator.reset();
     return;
   }
 
