@@ -104,11 +104,8 @@ TEST(ChatText, ReplaceFirstAndHeardLineNormalising) {
     const char* heard;
     const char* normalised;
   } cases[] = {
-      {"Hello, there!", "hello there"},
-      {"Hi!!", "hi"},
-      {"Well-played?..", "well played"},
-      {"LOL, #RANDOM#", "lol #random#"},
-      {"", ""},
+      {"Hello, there!", "hello there"},  {"Hi!!", "hi"}, {"Well-played?..", "well played"},
+      {"LOL, #RANDOM#", "lol #random#"}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(NormaliseHeardLine(c.heard), c.normalised) << c.heard;
 }
@@ -118,7 +115,7 @@ TEST(ChatAnswers, TriggersMatchWholeWordsAndAChosenResponseRestsFor500Units) {
   std::vector<ChatResponse> responses;
   ParseResponses("hello,there\n{\nHi!\n}\nhi, hey\n{\nYo!\n}\n#random#\n{\nWhatever.\n}\n", responses);
 
-  EXPECT_EQ(FindResponse(responses, ""), kNoAnswer);  // no word: not even #random# matches
+  EXPECT_EQ(FindResponse(responses, ""), kNoAnswer);        // no word: not even #random# matches
   EXPECT_EQ(FindResponse(responses, "Hey!"), "Whatever.");  // " hey" can never match
   EXPECT_EQ(responses[2].cooldown, 500.0f);
   EXPECT_EQ(FindResponse(responses, "Hey!"), kNoAnswer);
@@ -147,8 +144,8 @@ constexpr const char* kBots =
 class BotChatTest : public testing::Test {
  protected:
   BotChatTest() {
-    scoped.Folder().WriteFile("Data/QFwep.wtb",
-                              "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n");
+    scoped.Folder().WriteFile(
+        "Data/QFwep.wtb", "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n");
     scoped.App().SetPlayerName("Zed");
   }
 

@@ -248,7 +248,8 @@ void KeepTarget(Soldier& bot, Game& game) {
     state.decisionInterval = 0.0f;
     bot.Move(RandomDirection());
   }
-  if (distanceX > 100.0f || !IsMoving(bot)) bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
+  if (distanceX > 100.0f || !IsMoving(bot))
+    bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
 }
 
 void Fight(Soldier& bot, Game& game, const BotProfile& profile, float sf) {

@@ -7,7 +7,6 @@
 #include "app/application.h"
 #include "app/random.h"
 #include "app/text.h"
-#include "console/console.h"
 #include "game/game.h"
 #include "platform/files.h"
 #include "soldier/soldier.h"
@@ -72,10 +71,7 @@ bool FillRandom(const Game& game, std::string& line, const Soldier& speaker) {
 
 void SayQueuedLine(Game& game, Soldier& speaker) {
   const std::string line = speaker.pendingSpeech.front();
-  const std::string spoken = NameOf(speaker) + ": " + line;
-  // Names and lines come from files and the player: never a format.
-  if (Console* console = App().Console()) console->Print("%s", spoken.c_str());
-  // (The line joins the chat lines on screen here once they exist.)
+  game.AnnounceSpeech(speaker, line);
   for (Soldier& listener : game.soldiers)
     if (&listener != &speaker) HearLine(game, listener, line, speaker);
   speaker.pendingSpeech.erase(speaker.pendingSpeech.begin());

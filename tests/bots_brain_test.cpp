@@ -1,0 +1,267 @@
+// The bot brain on small fixture maps, driven frame by frame with the soldiers held in
+// place: edges, camping, target search and aiming. Then real bots on a shipped map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "bots/bot_brain.h"
+#include "game/game.h"
+#include "weapons/weapon.h"
+#include "weapons/weapon_table.h"
+
+namespace {
+
+constexpr const char* kPlatinumOnly =
+    "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n";
+
+// A weapon of any kind that remembers the aim of every shot.
+class RecordingWeapon : public Weapon {
+ public:
+  explicit RecordingWeapon(int kind) : kind(kind) { ammo = fullAmmo = 100; }
+  int Kind() const override { return kind; }
+  void TriggerHeld(Soldier& soldier, Game&) override { shotAngles.push_back(soldier.aimAngle); }
+
+  int kind;
+  std::vector<float> shotAngles;
+};
+
+class BotBrainTest : public testing::Test {
+ protected:
+  // platforms: x1, y1, x2, y2 each; the bot is soldier 1, the player soldier 0.
+  void Start(const std::vector<WorldRect>& platforms, int camp = 0, float acc = 5.0f, int clients = 2,
+             int mode = Game::kFreeForAll) {
+    char bots[160];
+    std::snprintf(bots, sizeof bots, "bot\n{\nname=Brainy\ncamp=%d\nacc=%g\n}\n", camp, acc);
+    scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", bots);
+    scoped.Folder().WriteFile("Data/QFwep.wtb", kPlatinumOnly);
+    game = std::make_unique<Game>(clients, mode);
+    GameMap map;
+    for (const WorldRect& r : platforms) map.addPlatform(r.x1, r.y1, r.x2, r.y2);
+    map.rebuildBounds();
+    game->TakeMap(std::move(map));
+    game->SetUpPlayers();
+    game->botChat = false;
+  }
+
+  const Platform* PlatformAt(int index) { return &*std::next(game->map.platforms.begin(), index); }
+
+  // A living bot at rest where the test puts it, with no decision or random jump due.
+  Soldier& PlaceBot(int slot, WorldPoint at, const Platform* on, int moving, int facing) {
+    Soldier& s = game->SoldierAt(slot);
+    s.alive = true;
+    s.position = at;
+    s.standingOn = on;
+    s.moveDirection = moving;
+    s.facing = facing;
+    s.bot.decisionInterval = 1e9f;
+    s.randomJumpTimer = 1e9f;
+    return s;
+  }
+
+  RecordingWeapon& Arm(Soldier& s, int kind) {
+    s.weapons.clear();
+    s.weapons.push_back(std::make_unique<RecordingWeapon>(kind));
+    s.currentWeapon = 0;
+    return static_cast<RecordingWeapon&>(*s.weapons[0]);
+  }
+
+  ScopedApplication scoped;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(BotBrainTest, AtAPlatformEndTheBotJumpsDropsOrTurnsBack) {
+  struct Case {
+    const char* what;
+    WorldRect other;
+    bool atLeftEnd;
+    float velocityY;  // -4.5 after a jump
+    int direction;    // afterwards
+  } cases[] = {
+      {"gap of 150 at the same height", {150, 0, 300, 40}, false, -4.5f, Soldier::kRight},
+      {"gap of 150, 90 higher", {150, -90, 300, -50}, false, -4.5f, Soldier::kRight},
+      {"gap of 150, 110 higher", {150, -110, 300, -70}, false, 0.0f, Soldier::kLeft},
+      {"gap of 250", {250, 0, 400, 40}, false, 0.0f, Soldier::kLeft},
+      {"lower platform under the end: walks off", {-50, 100, 200, 140}, false, 0.0f, Soldier::kRight},
+      {"left end, gap of 150", {-400, 0, -250, 40}, true, -4.5f, Soldier::kLeft},
+      {"left end, nothing near", {-700, 0, -450, 40}, true, 0.0f, Soldier::kRight},
+  };
+  for (const Case& c : cases) {
+    Start({{-100, 0, 0, 40}, c.other});
+    const int moving = c.atLeftEnd ? Soldier::kLeft : Soldier::kRight;
+    Soldier& bot = PlaceBot(1, {c.atLeftEnd ? -102.0f : 2.0f, -12}, PlatformAt(0), moving, moving);
+    BotThink(bot, *game);
+    EXPECT_EQ(bot.velocity.y, c.velocityY) << c.what;
+    EXPECT_EQ(bot.moveDirection, c.direction) << c.what;
+    EXPECT_EQ(bot.bot.jetTimer, 0.0f) << c.what;  // no fuel, no jet burst
+  }
+}
+
+TEST_F(BotBrainTest, AJetBurstEndsWithoutFuelOrAboveTheMap) {
+  Start({{-300, 0, 300, 40}});
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+  bot.jetFuel = 50.0f;
+  bot.bot.jetTimer = 100.0f;
+  BotThink(bot, *game);
+  EXPECT_TRUE(bot.jetting);
+  EXPECT_EQ(bot.bot.jetTimer, 99.0f);
+
+  bot.jetFuel = 0.0f;
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.bot.jetTimer, 0.0f);
+
+  bot.jetFuel = 50.0f;
+  bot.bot.jetTimer = 100.0f;
+  bot.position.y = game->map.bounds.y1 - 1.0f;
+  bot.standingOn = nullptr;
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.bot.jetTimer, 0.0f);
+}
+
+TEST_F(BotBrainTest, ADecisionWithCamp100LiesInWaitWhereverThatMakesSense) {
+  struct Case {
+    const char* what;
+    int mode;
+    bool wallAhead;
+    bool stillSoldierNear;
+    bool lies;
+  } cases[] = {
+      {"open floor", Game::kFreeForAll, false, false, true},
+      {"wall within 150 ahead", Game::kFreeForAll, true, false, false},
+      {"team game", Game::kTeamGame, false, false, false},
+      {"someone already waits there", Game::kFreeForAll, false, true, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<WorldRect> platforms = {{-300, 0, 300, 40}};
+    if (c.wallAhead) platforms.push_back({-100, -60, -80, 0});
+    Start(platforms, 100, 5.0f, 3, c.mode);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kLeft, Soldier::kLeft);
+    bot.bot.decisionInterval = 0.0f;
+    bot.bot.decisionTimer = 0.0f;
+    if (c.stillSoldierNear) PlaceBot(2, {40, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    BotThink(bot, *game);
+    EXPECT_EQ(bot.bot.botMode == BotState::kLyingInWait, c.lies) << c.what;
+    EXPECT_EQ(bot.crouched, c.lies) << c.what;
+    if (c.lies) {
+      EXPECT_EQ(bot.moveDirection, Soldier::kNone) << c.what;
+      EXPECT_GE(bot.bot.decisionInterval, 100.0f) << c.what;
+      EXPECT_LE(bot.bot.decisionInterval, 500.0f) << c.what;
+    }
+  }
+}
+
+TEST_F(BotBrainTest, TheScanTestsTwoSoldiersAFrameAndTakesTheNearestVisibleEnemy) {
+  struct Case {
+    const char* what;
+    bool nearOneHidden;
+    int target;
+  } cases[] = {{"the near one behind a wall", true, 0}, {"the near one in sight", false, 4}};
+  for (const Case& c : cases) {
+    // A wall at x = 100 hides whoever stands beyond it from the bot at x = 0.
+    Start({{-900, 0, 900, 40}, {100, -300, 120, 0}}, 0, 5.0f, 6);
+    Soldier& bot = PlaceBot(5, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+    PlaceBot(0, {-600, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    for (int slot = 1; slot <= 3; ++slot) PlaceBot(slot, {300.0f + slot * 40, -12}, PlatformAt(0), 0, 1);
+    PlaceBot(4, {c.nearOneHidden ? 200.0f : -200.0f, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+
+    BotThink(bot, *game);  // soldiers 0 and 1
+    EXPECT_EQ(bot.bot.target, -1) << c.what;
+    BotThink(bot, *game);  // 2 and 3
+    EXPECT_EQ(bot.bot.target, -1) << c.what;
+    BotThink(bot, *game);  // 4, and the scan is complete
+    EXPECT_EQ(bot.bot.target, c.target) << c.what;
+  }
+}
+
+TEST_F(BotBrainTest, TheBotTurnsToItsTargetAndFiresOnlyWithinItsAccuracy) {
+  // The target stands 200 to the right and 200 higher: the exact aim is 45 degrees up.
+  for (const float acc : {0.0f, 5.0f, 20.0f}) {
+    Start({{-300, 0, 300, 40}}, 0, acc);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    PlaceBot(0, {200, -212}, nullptr, Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& m4 = Arm(bot, kM4);
+
+    bool facedAway = false;
+    for (int frame = 0; frame < 120; ++frame) {
+      const bool away = bot.facing == Soldier::kLeft;
+      const std::size_t shots = m4.shotAngles.size();
+      BotThink(bot, *game);
+      // No shot in a frame that began facing away, unless the brain turned it first.
+      if (away && bot.facing == Soldier::kLeft) {
+        EXPECT_EQ(m4.shotAngles.size(), shots) << acc;
+      }
+      facedAway = facedAway || away;
+    }
+    EXPECT_TRUE(facedAway);
+    EXPECT_EQ(bot.facing, Soldier::kRight) << acc;
+    EXPECT_EQ(bot.bot.target, 0) << acc;
+    ASSERT_FALSE(m4.shotAngles.empty()) << acc;
+    for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle - 45.0f), acc + 1e-3f) << acc;
+    // The aim swung up one degree a frame and stopped on the target.
+    EXPECT_NEAR(bot.aimAngle, 45.0f, 1e-3f) << acc;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ShippedFile(const std::string& relative) {
+  std::FILE* file = std::fopen((std::string(QF_SOURCE_DIR) + "/Data/" + relative).c_str(), "rb");
+  std::string bytes;
+  if (!file) return bytes;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+  std::fclose(file);
+  return bytes;
+}
+
+TEST(BotsOnAShippedMap, BotsRoamAwayFromWhereTheyEnteredWithinAFewHundredFrames) {
+  ScopedApplication scoped(7);
+  for (const char* file : {"BotFiles/Bots.cfg", "BotFiles/Chat.cfg", "BotFiles/Response.cfg", "QFwep.wtb",
+                           "LDefault.qfv", "UDefault.qfv", "Maps/dm1.qfm"})
+    scoped.Folder().WriteFile(std::string("Data/") + file, ShippedFile(file));
+
+  Game game(6, Game::kFreeForAll);
+  GameMap map;
+  std::FILE* file = std::fopen("Data/Maps/dm1.qfm", "rb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(map.read(file));
+  std::fclose(file);
+  game.TakeMap(std::move(map));
+  game.SetUpPlayers();
+  ASSERT_GT(game.botProfiles.Count(), 0);
+
+  // Everybody enters 300 units after the start. Then each bot's farthest distance from where
+  // it entered, over all its lives: a bot shot early is judged by its next life.
+  for (int frame = 0; frame < 300; ++frame) game.RunFrame();
+  std::vector<WorldPoint> entered(6);
+  std::vector<bool> wasAlive(6, false);
+  std::vector<float> farthest(6, 0.0f);
+  for (int frame = 0; frame < 800; ++frame) {
+    game.RunFrame();
+    for (int slot = 0; slot < 6; ++slot) {
+      const Soldier& s = game.SoldierAt(slot);
+      if (s.alive && !wasAlive[slot]) entered[slot] = s.position;
+      wasAlive[slot] = s.alive;
+      if (s.alive)
+        farthest[slot] =
+            std::max(farthest[slot], std::hypot(s.position.x - entered[slot].x, s.position.y - entered[slot].y));
+    }
+  }
+  // A bot in a duel stands its ground (it stops when its target is 50 to 150 away), so one
+  // may spend the whole run fighting near where it came in; the others must have gone more than 50 away.
+  int roamed = 0;
+  for (int slot = 1; slot < 6; ++slot) roamed += farthest[slot] > 50.0f ? 1 : 0;
+  EXPECT_GE(roamed, 4);
+  // The player, given no input, only falls to the ground where it entered.
+  EXPECT_LT(std::fabs(game.SoldierAt(0).position.x - entered[0].x), 1.0f);
+}
+
+}  // namespace
