@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "game/game.h"
 #include "game_run.h"
+#include "input/input.h"
 #include "map/game_map.h"
 #include "platform/files.h"
 
@@ -155,12 +156,15 @@ TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
   EXPECT_EQ(Run("save"), Lines{"Could not open \"Data\\Maps\\arena.qfm\"."});
 }
 
-TEST_F(GameCommandsTest, TheApplicationEndsTheGameWhenItsCountdownRunsOut) {
+TEST_F(GameCommandsTest, TheResultsFollowTheCountdownUntilEscapeEndsTheGame) {
   Run("map dm1");
   App().Game()->gameOver = true;
   for (int frame = 0; frame < 262; ++frame) App().Frame();
   ASSERT_NE(App().Game(), nullptr);
   EXPECT_TRUE(App().Game()->IsShowingResults());
+  App().Frame();
+  ASSERT_NE(App().Game(), nullptr);
+  App().HandleMenuKey(key::kEscape);
   App().Frame();
   EXPECT_EQ(App().Game(), nullptr);
   EXPECT_NE(scoped.LogText().find("Average SF for game: "), std::string::npos);
