@@ -60,7 +60,7 @@ TEST_F(MapEditorDrawTest, ThePlatformModeViewShowsGuidesAxisSpawnsAndBounds) {
   EXPECT_TRUE(Around(shot, 100, 204, Reddish));
   EXPECT_TRUE(Around(shot, 600, 450, Reddish));
   EXPECT_TRUE(Around(shot, 200, 450, Reddish));
-  EXPECT_TRUE(Around(shot, 400, 100, Bluish));  // the mirror axis x = 0
+  EXPECT_TRUE(Around(shot, 400, 100, Bluish));   // the mirror axis x = 0
   EXPECT_TRUE(Around(shot, 497, 350, Reddish));  // red spawn point at (100, 50)
   EXPECT_TRUE(Around(shot, 297, 350, Bluish));   // blue one at (-100, 50)
   // Bounds: the platform grown by 250, left edge at world -218.

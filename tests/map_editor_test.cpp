@@ -2,6 +2,8 @@
 // the mode and weapon keys, mirroring, deleting and its life inside the game frame. No window
 // exists here, so the cursor is placed by hand; the editor's camera puts the world origin at
 // the middle of the screen until the view scrolls.
+#include "game/map_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,7 +16,6 @@
 #include "console/commands.h"
 #include "console/console.h"
 #include "game/game.h"
-#include "game/map_editor.h"
 #include "input/input.h"
 
 namespace {

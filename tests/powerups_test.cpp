@@ -1,6 +1,8 @@
 // Powerups in a headless game: who takes one, what each kind does to its taker and what it
 // asks the game to play and show, the weapon pick-up rules, the pulse and the respawn timers.
 // The speed factor is exactly 1 here, so one update is one unit of time.
+#include "game/powerups.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 
 #include "app_fixture.h"
 #include "game/game.h"
-#include "game/powerups.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_table.h"
 

@@ -85,9 +85,7 @@ WorldPoint BounceForLevel(int level) {
   return {0.0f, -0.5f * static_cast<float>(level) - 3.5f};
 }
 
-const char* EditorModeName(int mode) {
-  return mode >= 0 && mode < MapEditor::kModeCount ? kModeNames[mode] : "";
-}
+const char* EditorModeName(int mode) { return mode >= 0 && mode < MapEditor::kModeCount ? kModeNames[mode] : ""; }
 
 MapEditor::MapEditor(Game& game) : game(&game) { ReadCursor(); }
 
@@ -255,7 +253,8 @@ void MapEditor::DeleteAt(WorldPoint p) {
     for (Soldier& soldier : game->soldiers) soldier.ForgetPlatform(&*it);
     it = map.platforms.erase(it);
   }
-  std::erase_if(map.spawnPoints, [&](const SpawnPoint& s) { return Distance(p.x, p.y, s.x, s.y) < kSpawnPickDistance; });
+  std::erase_if(map.spawnPoints,
+                [&](const SpawnPoint& s) { return Distance(p.x, p.y, s.x, s.y) < kSpawnPickDistance; });
   std::erase_if(map.powerups, [&](const Powerup& w) {
     return Distance(p.x, p.y, w.position.x, w.position.y) < kPowerupPickDistance;
   });
@@ -285,8 +284,8 @@ void MapEditor::DrawSpawnPoints(WorldPoint p) {
     const Colour colour = TeamColour(spawn.team);
     game->camera.DrawRect(spawn.x - 3, spawn.y - 3, spawn.x + 3, spawn.y + 3, colour);
     if (Distance(p.x, p.y, spawn.x, spawn.y) < kSpawnLabelDistance) {
-      const TextRect rect{static_cast<int>(spawn.x - 5), static_cast<int>(spawn.y - 20),
-                          static_cast<int>(spawn.x + 5), static_cast<int>(spawn.y - 3)};
+      const TextRect rect{static_cast<int>(spawn.x - 5), static_cast<int>(spawn.y - 20), static_cast<int>(spawn.x + 5),
+                          static_cast<int>(spawn.y - 3)};
       game->camera.PrintInRect(game->SmallFont(), rect, colour, "Spawn Point");
     }
   }

@@ -52,8 +52,7 @@ int NotWhite(const std::string& tga, int cx, int cy, int half) {
   for (int y = cy - half; y <= cy + half; ++y)
     for (int x = cx - half; x <= cx + half; ++x) {
       const std::size_t offset = 18 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
-      if (offset + 2 < tga.size() &&
-          (tga[offset] != '\xFF' || tga[offset + 1] != '\xFF' || tga[offset + 2] != '\xFF'))
+      if (offset + 2 < tga.size() && (tga[offset] != '\xFF' || tga[offset + 1] != '\xFF' || tga[offset + 2] != '\xFF'))
         count += 1;
     }
   return count;
@@ -77,8 +76,7 @@ TEST(PowerupsGame, PowerupsShowAreTakenAndSoundForThePlayer) {
                    "345 key down RightArrow\n");
   const std::map<std::string, std::string> env = {
       {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", folder.At("mix.raw")}, {"SDL_DISKAUDIODELAY", "1"}};
-  ASSERT_EQ(folder.Run({"--frames", "480", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")}, env),
-            0)
+  ASSERT_EQ(folder.Run({"--frames", "480", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")}, env), 0)
       << folder.Errors();
 
   // Before the player is in, the view is centred on the map: world (0, -20) is screen
@@ -92,8 +90,8 @@ TEST(PowerupsGame, PowerupsShowAreTakenAndSoundForThePlayer) {
   const std::string bytes = folder.ReadFile("mix.raw");
   std::vector<int> mix;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-    mix.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                            static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+    mix.push_back(
+        static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8));
   std::size_t health = mix.size(), pickup = mix.size();
   for (std::size_t i = 0; i < mix.size(); ++i) {
     if (mix[i] <= -7000 && health == mix.size()) health = i;
