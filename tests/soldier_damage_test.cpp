@@ -10,6 +10,7 @@
 #include "game/game.h"
 #include "soldier/soldier_damage.h"
 #include "weapons/effects.h"
+#include "weapons/projectiles.h"
 
 namespace {
 
@@ -174,6 +175,13 @@ TEST_F(SoldierDamageTest, ThePlayersDeathEndsSlowMotionAndADeathThrowsTheJetpack
   scoped.App().Timer().Update();
   EXPECT_GT(scoped.App().Timer().TimeScale(), 0.25f);
   EXPECT_EQ(player.jetFuel, 0.0f);
+  ASSERT_EQ(game->worldObjects.Size(), 1u);
+  EXPECT_NE(dynamic_cast<DroppedJetpack*>(game->worldObjects.Objects().front().get()), nullptr);
+
+  // Without a jetpack nothing is thrown.
+  game->worldObjects.Clear();
+  game->SoldierAt(1).DamageHealth(*game, 150, 0, kDeathShot);
+  EXPECT_TRUE(game->worldObjects.Empty());
 }
 
 TEST_F(SoldierDamageTest, AHeadlessSoldierBleedsToDeathAndItsAttackerGetsTheFrag) {

@@ -8,6 +8,7 @@
 #include "soldier/soldier.h"
 #include "soldier/soldier_damage.h"
 #include "weapons/effects.h"
+#include "weapons/projectiles.h"
 
 namespace {
 
@@ -166,10 +167,7 @@ void Soldier::Die(Game& game, int killer, int cause) {
   alive = false;
   deadTime = 0.0f;
   App().PlaySound("die4.wav", false);
-  if (jetFuel > 0.0f) {
-    DropJetpack();
-    // (The thrown jetpack joins the world objects here once that kind exists.)
-  }
+  if (const auto thrown = DropJetpack()) AddDroppedJetpack(game, slot, *thrown);
 
   if (killer == -1) return;
   game.AnnounceDeath(*this, killer, cause);
