@@ -1,6 +1,8 @@
 // The decorative world objects in a real game without a window, with a fixed seed and a speed
 // factor of exactly 1: particles, flashes, casings, heads, helmets and limbs move, bounce and
 // die as they should, and each recipe enters the game only at its detail level.
+#include "weapons/effects.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "app_fixture.h"
 #include "game/game.h"
-#include "weapons/effects.h"
 
 namespace {
 
@@ -202,7 +203,10 @@ TEST_F(EffectsTest, EachRecipeEntersTheGameOnlyAtItsDetailLevel) {
       {"helmet sparks", 1, [&](Game& g) { AddHelmetSparks(g, at, right, 4); }},
       {"bullet blood", 1, [&](Game& g) { AddBulletBlood(g, at, right, 5, false); }},
       {"explosion blood", 1, [&](Game& g) { AddExplosionBlood(g, at, 3, true); }},
-      {"gun smoke", 2, [&](Game& g) { AddGunSmoke(g, at, {0, -0.5f}, 150, 4, 0.2f); }},
+      {"gun smoke", 2,
+       [&](Game& g) {
+         AddGunSmoke(g, at, {0, -0.5f}, 150, 4, 0.2f);
+       }},
       {"explosion smoke", 0, [&](Game& g) { AddExplosionSmoke(g, at, 8); }},
       {"explosion flashes", 0, [&](Game& g) { AddExplosionFlashes(g, at, 3); }},
       {"respawn sparkle", 0, [&](Game& g) { AddRespawnSparkle(g, at); }},

@@ -1,6 +1,8 @@
 // Hurting and killing soldiers in a real game without a window: damage and armour, god
 // mode, deaths by cause with their messages and frags, decapitation and bleeding, gibs and
 // falling off the map. The speed factor is exactly 1.
+#include "soldier/soldier_damage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "app_fixture.h"
 #include "game/game.h"
-#include "soldier/soldier_damage.h"
 #include "weapons/effects.h"
 #include "weapons/projectiles.h"
 
@@ -136,8 +137,7 @@ TEST_F(SoldierDamageTest, DeathsSayWhatHappenedAndSuicidesCostAFrag) {
       {"shot by the player", Game::kFreeForAll, 0, kDeathShot, "# [ Bob got fragged by Zed ]\n", 0, 0},
       {"blown up", Game::kFreeForAll, 2, kDeathBlownUp, "# [ Bob's innards were rearranged by Cid ]\n", 0, 0},
       {"burnt", Game::kFreeForAll, 2, kDeathBurnt, "# [ Bob was incinerated by Cid ]\n", 0, 0},
-      {"someone's jetpack", Game::kFreeForAll, 2, kDeathJetpack, "# [ Bob tried to catch Cid's jetpack ]\n", 0,
-       0},
+      {"someone's jetpack", Game::kFreeForAll, 2, kDeathJetpack, "# [ Bob tried to catch Cid's jetpack ]\n", 0, 0},
       {"bled out", Game::kFreeForAll, 0, kDeathBledOut, "# [ Bob was decapitated by Zed ]\n", 0, 0},
       {"nobody to blame", Game::kFreeForAll, -1, kDeathShot, "", 0, 0},
       {"a slot that is no soldier", Game::kFreeForAll, 9, kDeathShot, "", 0, 0},
@@ -270,12 +270,9 @@ TEST_F(SoldierDamageTest, GibPiecesFlyAwayFromADirectionalBlastOnlyOnAxesItIsFar
   };
   const WorldPoint body{100, 50};
   const SprayCase cases[] = {
-      {"left and above", {60, 20}, true, true, true},
-      {"level with the body", {60, 47}, true, true, false},
-      {"right below", {101, 90}, true, false, true},
-      {"6.9 away on both axes", {106.9f, 43.1f}, true, false, false},
-      {"on the body", {100, 50}, false, false, false},
-      {"not directional", {60, 20}, false, false, false},
+      {"left and above", {60, 20}, true, true, true},  {"level with the body", {60, 47}, true, true, false},
+      {"right below", {101, 90}, true, false, true},   {"6.9 away on both axes", {106.9f, 43.1f}, true, false, false},
+      {"on the body", {100, 50}, false, false, false}, {"not directional", {60, 20}, false, false, false},
   };
   for (const SprayCase& c : cases) {
     const GibSpray spray(c.blast, body, c.directional, false);
@@ -286,10 +283,10 @@ TEST_F(SoldierDamageTest, GibPiecesFlyAwayFromADirectionalBlastOnlyOnAxesItIsFar
       const WorldPoint armour = spray.DrawArmour();
       ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(armour.x) && std::isfinite(armour.y))
           << c.what;
-      if (c.useX) { EXPECT_EQ(v.x > 0, c.blast.x < body.x) << c.what; }
-      if (c.useY) { EXPECT_EQ(v.y > 0, c.blast.y < body.y) << c.what; }
-      if (c.useX) { EXPECT_LE(std::fabs(v.x), 3.5f) << c.what; }
-      if (!c.directional) { EXPECT_LE(std::fabs(v.x), 1.5f) << c.what; }
+      // Away from the blast on the axes it pushes along, within the plain spread otherwise.
+      EXPECT_TRUE(!c.useX || ((v.x > 0) == (c.blast.x < body.x) && std::fabs(v.x) <= 3.5f)) << c.what;
+      EXPECT_TRUE(!c.useY || (v.y > 0) == (c.blast.y < body.y)) << c.what;
+      EXPECT_TRUE(c.directional || std::fabs(v.x) <= 1.5f) << c.what;
     }
   }
   // A strong blast without direction throws further up and down than sideways.

@@ -1,12 +1,14 @@
+#include "soldier/soldier_damage.h"
+
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/application.h"
 #include "app/random.h"
 #include "bots/bot_chat.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
-#include "soldier/soldier_damage.h"
 #include "weapons/effects.h"
 #include "weapons/projectiles.h"
 

@@ -56,8 +56,8 @@ TEST_P(DeathByFalling, ThePlayerRunsOffALedgeDiesInPiecesAndComesBack) {
                                      "330 key down RightArrow\n"
                                      "470 key tap F12\n"
                                      "800 key tap F12\n");
-  ASSERT_EQ(folder.Run({GetParam(), "--fixed-step", "--seed", "3", "--script", folder.At("script.txt"),
-                        "--console-log", folder.At("console.txt"), "--frames", "1000"}),
+  ASSERT_EQ(folder.Run({GetParam(), "--fixed-step", "--seed", "3", "--script", folder.At("script.txt"), "--console-log",
+                        folder.At("console.txt"), "--frames", "1000"}),
             0)
       << folder.Errors();
 
