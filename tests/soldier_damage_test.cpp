@@ -160,6 +160,15 @@ TEST_F(SoldierDamageTest, DeathsSayWhatHappenedAndSuicidesCostAFrag) {
     // Dying credits nobody: the frag is the caller's to give.
     for (int slot : {0, 2, 3}) EXPECT_EQ(game->SoldierAt(slot).frags, 0) << c.what;
   }
+
+  // Once the frag limit has been reached the scores stand, suicides included.
+  Start(4, Game::kTeamGame);
+  game->SoldierAt(1).frags = 30;
+  game->EndGame();
+  game->SoldierAt(1).DamageHealth(*game, 200, 1, kDeathFellOff);
+  EXPECT_EQ(game->SoldierAt(1).frags, 30);
+  EXPECT_EQ(game->teamScores[Game::kRed], 0);
+  EXPECT_EQ(Lines(), "# [ Bob missed his step ]\n");
 }
 
 TEST_F(SoldierDamageTest, ThePlayersDeathEndsSlowMotionAndADeathThrowsTheJetpack) {

@@ -175,6 +175,8 @@ void Soldier::Die(Game& game, int killer, int cause) {
   game.AnnounceDeath(*this, killer, cause);
   if (killer == slot) {
     RaiseChatEvent(game, *this, kChatSuicide);
+    // Once the game is decided the scores stand, as they do for frags.
+    if (game.endCountdown != Game::kGameRunning || game.showingResults) return;
     frags -= 1;
     if (game.teamGame && team >= 0 && team <= 2) game.teamScores[team] -= 1;
   } else {
