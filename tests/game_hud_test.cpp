@@ -9,6 +9,7 @@
 #include "app_fixture.h"
 #include "game/game.h"
 #include "game/hud.h"
+#include "render/graphics_table.h"
 #include "render_fixture.h"
 #include "weapons/weapon.h"
 
@@ -180,6 +181,40 @@ TEST_F(HudDrawTest, PlayerRowsStackHealthAmmoArmourAndFuel) {
     EXPECT_EQ(shot.At(112, 11), white) << c.what;
     EXPECT_EQ(shot.At(112, 41), white) << c.what;
   }
+}
+
+TEST_F(HudDrawTest, WeaponBarCentresTheWeaponsAndFadesAllButTheSelectedOne) {
+  // Every weapon of this game draws the one sprite of a small table: a 16 x 8 block.
+  scoped.Folder().WriteFile("Data/block.tga", SolidTga(16, 8));
+  scoped.Folder().WriteFile("Data/QFgfx.gtb", "[block.tga]\nblock 0,0,16,8\n");
+  GraphicsTable sprites(renderer.get());
+  sprites.LoadImageDirectory("Data");
+  ASSERT_TRUE(sprites.LoadSpriteTable("Data\\QFgfx.gtb"));
+  scoped.Folder().WriteFile("Data/QFwep.wtb", std::string(kPistol) + "[M4]\nTemplate=M4\nAmmo=90\n[End]\n");
+  game = std::make_unique<Game>(1, Game::kFreeForAll);
+  game->SetUpPlayers();
+  game->centreMessageTimer = 0.0f;
+  SpawnPlayer();
+  Soldier& player = game->Player();
+  player.Give("all", &game->Weapons());
+  ASSERT_EQ(player.weapons.size(), 2u);
+  player.currentWeapon = 1;
+
+  renderer->FillRect(0, 0, 800, 600, Colour(255, 255, 255));
+  RunHud(*game, renderer.get(), &sprites, 1.0f);
+  const Shot shot = TakeShot();
+  // Two weapons: centres at 400 - 33 = 367 and 400, both at height 10.
+  const Rgb block{0x30, 0x20, 0x10};
+  EXPECT_EQ(shot.At(400, 10), block);
+  EXPECT_EQ(shot.At(393, 7), block);
+  EXPECT_EQ(shot.At(408, 10), (Rgb{255, 255, 255}));
+  const Rgb faded = shot.At(367, 10);
+  EXPECT_GT(faded.r, block.r + 60);
+  EXPECT_LT(faded.r, 240);
+  // The unselected one is drawn at 0.7 of its size: about 11 x 6.
+  EXPECT_EQ(shot.At(360, 10), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.At(374, 10), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.At(367, 5), (Rgb{255, 255, 255}));
 }
 
 TEST_F(HudDrawTest, ADeadPlayerHasNoBlock) {
