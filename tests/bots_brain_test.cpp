@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "bots/bot_brain.h"
 #include "game/game.h"
+#include "weapons/projectiles.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_table.h"
 
@@ -27,9 +28,13 @@ class RecordingWeapon : public Weapon {
   explicit RecordingWeapon(int kind) : kind(kind) { ammo = fullAmmo = 100; }
   int Kind() const override { return kind; }
   void TriggerHeld(Soldier& soldier, Game&) override { shotAngles.push_back(soldier.aimAngle); }
+  void TriggerPressed(Soldier&, Game&) override { ++presses; }
+  void SecondaryPressed(Soldier&, Game&) override { ++secondaryPresses; }
 
   int kind;
   std::vector<float> shotAngles;
+  int presses = 0;
+  int secondaryPresses = 0;
 };
 
 class BotBrainTest : public testing::Test {
@@ -206,6 +211,51 @@ TEST_F(BotBrainTest, TheBotTurnsToItsTargetAndFiresOnlyWithinItsAccuracy) {
     // The aim swung up one degree a frame and stopped on the target.
     EXPECT_NEAR(bot.aimAngle, 45.0f, 1e-3f) << acc;
   }
+}
+
+TEST_F(BotBrainTest, AC4BotSetsOffAChargeNearItsTargetAndLaysChargesAtRandomWithout) {
+  // The bot at (0, -12), its target at (300, -12); one charge where the case puts it.
+  struct Case {
+    const char* what;
+    WorldPoint charge;
+    bool detonates;
+  } cases[] = {
+      {"200 from the bot, 100 from the target", {200, -12}, true},
+      {"too near the bot", {120, -12}, false},
+      {"beyond 250 from the bot", {260, -12}, false},
+      {"219 from the bot but 205 from the target", {160, -162}, false},
+  };
+  for (const Case& c : cases) {
+    Start({{-900, 0, 900, 40}});
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    bot.bot.target = 0;
+    bot.bot.recheckCountdown = 100;
+    PlaceBot(0, {300, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& c4 = Arm(bot, kC4);
+    game->worldObjects.Add(std::make_unique<C4Charge>(*game, 1, c.charge, WorldPoint{0, 0}), true);
+    BotThink(bot, *game);
+    EXPECT_EQ(c4.secondaryPresses, c.detonates ? 1 : 0) << c.what;
+    EXPECT_EQ(c4.presses, 1) << c.what;  // and lays another
+  }
+
+  // A target 500 or more away: the bot switches to its next weapon.
+  Start({{-900, 0, 900, 40}});
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+  PlaceBot(0, {500, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  bot.bot.target = 0;
+  bot.bot.recheckCountdown = 100;
+  Arm(bot, kC4);
+  bot.weapons.push_back(std::make_unique<RecordingWeapon>(kM4));
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.currentWeapon, 1);
+
+  // Without a target it lays a charge about once in 500 frames.
+  game->SoldierAt(0).alive = false;
+  bot.bot.target = -1;
+  RecordingWeapon& c4 = Arm(bot, kC4);
+  for (int frame = 0; frame < 20000; ++frame) BotThink(bot, *game);
+  EXPECT_GT(c4.presses, 20);
+  EXPECT_LT(c4.presses, 60);
 }
 
 }  // namespace

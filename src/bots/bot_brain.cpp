@@ -7,6 +7,7 @@
 #include "app/random.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
+#include "weapons/projectiles.h"
 #include "weapons/weapon.h"
 #include "weapons/weapon_table.h"
 
@@ -265,8 +266,19 @@ void Fight(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
     if (nearEdge && d > 400.0f && ChanceHits(profile.camp)) LieInWait(bot, game, true, 1200.0f);
   }
   if (kind == kC4) {
-    // (Detonating a charge that lies near the target comes here once charges expose where they are.)
-    if (d >= 500.0f) {
+    if (d < 500.0f) {
+      // Set off a charge lying near the target but far enough from the bot itself.
+      for (const auto& object : game.worldObjects.Objects()) {
+        if (object->Kind() != kC4) continue;
+        const WorldPoint at = static_cast<const C4Charge&>(*object).position;
+        const float fromBot = Distance(at.x, at.y, bot.position.x, bot.position.y);
+        if (fromBot > 150.0f && fromBot < 250.0f &&
+            Distance(at.x, at.y, target.position.x, target.position.y) < 150.0f) {
+          weapon->SecondaryPressed(bot, game);
+          break;
+        }
+      }
+    } else {
       bot.NextWeapon();
       weapon = bot.CurrentWeaponObject();
       if (!weapon) return;
