@@ -129,6 +129,72 @@ TEST_F(BotBrainTest, AJetBurstEndsWithoutFuelOrAboveTheMap) {
   EXPECT_EQ(bot.bot.jetTimer, 0.0f);
 }
 
+TEST_F(BotBrainTest, AtAWallTheBotTurnsAwayTakesCoverOrJumps) {
+  struct Case {
+    const char* what;
+    float wallTop;  // the bot's centre is at y = -12
+    int mode;
+  } cases[] = {
+      {"high wall", -100, Game::kFreeForAll},
+      {"high wall in a team game", -100, Game::kTeamGame},
+      {"low wall", -30, Game::kFreeForAll},
+  };
+  for (const Case& c : cases) {
+    bool turned = false, tookCover = false;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+      Start({{-300, 0, 300, 40}, {-40, c.wallTop, -8, 0}}, 100, 5.0f, 2, c.mode);
+      Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kLeft, Soldier::kLeft);
+      bot.touchingWall = true;
+      bot.wallPlatform = PlatformAt(1);
+      BotThink(bot, *game);
+      EXPECT_FALSE(bot.touchingWall) << c.what;
+      if (bot.facing == Soldier::kRight) {
+        turned = true;
+        // Camping at walls is the team game's: there it lies in wait, crouched, facing away.
+        const bool lies = c.mode == Game::kTeamGame;
+        EXPECT_EQ(bot.bot.botMode == BotState::kLyingInWait, lies) << c.what;
+        EXPECT_EQ(bot.crouched, lies) << c.what;
+        EXPECT_EQ(bot.moveDirection, lies ? Soldier::kNone : Soldier::kRight) << c.what;
+      } else {
+        // Only a wall it could see over is cover: it stands behind it and waits.
+        tookCover = true;
+        EXPECT_EQ(c.wallTop, -30.0f) << c.what;
+        EXPECT_EQ(bot.bot.botMode, BotState::kLyingInWait) << c.what;
+        EXPECT_FALSE(bot.crouched) << c.what;
+        EXPECT_EQ(bot.moveDirection, Soldier::kNone) << c.what;
+      }
+    }
+    EXPECT_TRUE(turned) << c.what;
+    EXPECT_EQ(tookCover, c.wallTop == -30.0f) << c.what;
+  }
+}
+
+TEST_F(BotBrainTest, AHurtBotJumpsWhileMovingAndOnItsRandomTimer) {
+  Start({{-300, 0, 300, 40}});
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  bot.hurt = true;
+  bot.moveDirection = Soldier::kNone;
+  // Standing still a hurt bot does not jump (and the flag is used up); moving, it does.
+  game->SoldierAt(0).alive = true;  // a target in view keeps it from wandering off
+  game->SoldierAt(0).position = {-100, -12};
+  bot.bot.target = 0;
+  bot.bot.recheckCountdown = 100;
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.velocity.y, 0.0f);
+  EXPECT_FALSE(bot.hurt);
+  bot.moveDirection = Soldier::kLeft;
+  bot.hurt = true;
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.velocity.y, Soldier::kJumpVelocity);
+  EXPECT_GE(bot.randomJumpTimer, 300.0f);
+  EXPECT_LE(bot.randomJumpTimer, 1500.0f);
+
+  bot.velocity.y = 0.0f;
+  bot.randomJumpTimer = 1.0f;
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.velocity.y, Soldier::kJumpVelocity);
+}
+
 TEST_F(BotBrainTest, ADecisionWithCamp100LiesInWaitWhereverThatMakesSense) {
   struct Case {
     const char* what;
