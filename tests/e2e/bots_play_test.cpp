@@ -75,9 +75,17 @@ TEST(BotsPlay, BotsTalkAndKeepMovingOverTheMap) {
             0)
       << folder.Errors();
 
-  // Lines said by bots read "Name: line"; the shipped profiles' names start with a capital.
+  // Lines said by bots read "Name: line", with the names of the shipped profiles.
   const std::string console = folder.ReadFile("console.txt");
-  EXPECT_TRUE(std::regex_search(console, std::regex("(^|\n)[A-Z][a-z]+(_[0-9]+)?: [^\n]+"))) << console;
+  const std::string botFile = folder.ReadFile("Data/BotFiles/Bots.cfg");
+  std::string names;
+  const std::regex nameLine("\\bname=([A-Za-z]+)");
+  for (auto it = std::sregex_iterator(botFile.begin(), botFile.end(), nameLine); it != std::sregex_iterator(); ++it) {
+    if (!names.empty()) names += '|';
+    names += (*it)[1].str();
+  }
+  ASSERT_FALSE(names.empty());
+  EXPECT_TRUE(std::regex_search(console, std::regex("(^|\n)(" + names + ")(_[0-9]+)?: [^\n]+"))) << console;
   EXPECT_EQ(console.find("Tester: "), std::string::npos) << "the player never speaks";
 
   // Every helmet in the first picture, except the player's at the centre of the view, counts
