@@ -221,6 +221,29 @@ TEST_F(BotChatTest, ProfilesFindTheirChatSetsAndEventLinesGetTheirNamesFilledOnc
   EXPECT_TRUE(game->soldiers[0].pendingSpeech.empty());
 }
 
+TEST_F(BotChatTest, TheFirstSpawnGreetsAndAFragByALivingBotIsCommentedOn) {
+  Start("chat\n{\nname=Talker\nhello\n{\nHello all.\n}\nkill\n{\nBye #killed#.\n}\n}\n");
+  Soldier& ann = Named("Ann");
+  Soldier& bob = Named("Bob");
+  game->map.spawnPoints = {{0, -20, 0}};
+  game->Respawn(ann);
+  EXPECT_EQ(Lower(ann.pendingSpeech.empty() ? "" : ann.pendingSpeech.front()), "hello all.");
+  // Only the first spawn greets.
+  ann.pendingSpeech.clear();
+  ann.alive = false;
+  game->Respawn(ann);
+  EXPECT_TRUE(ann.pendingSpeech.empty());
+
+  ann.pendingSpeech.clear();
+  game->CreditFrag(ann, bob);
+  EXPECT_EQ(Lower(ann.pendingSpeech.empty() ? "" : ann.pendingSpeech.front()), "bye bobby.");
+  // A killer that died meanwhile keeps quiet.
+  ann.pendingSpeech.clear();
+  ann.alive = false;
+  game->CreditFrag(ann, bob);
+  EXPECT_TRUE(ann.pendingSpeech.empty());
+}
+
 TEST_F(BotChatTest, ALineNamingARandomSoldierIsDroppedWhenTheDrawIsTheSpeaker) {
   // With two soldiers of the same name every draw is "the speaker".
   Start(kTalker, "", 2, "bot\n{\nname=Ann\nchat=Talker\nchatty_event=99\n}\n");
