@@ -1,6 +1,6 @@
-// The player's pistol fired in a real game, headless on both back ends: shots leave a tracer
-// in the picture, the HUD's ammunition bar goes down one eighth a shot, and nothing in the
-// log complains.
+// Weapons fired in a real game, headless on both back ends: the pistol's shots leave a tracer
+// in the picture and take the HUD's ammunition bar down one eighth a shot; a rocket blows up
+// on a wall close enough to reach its shooter's armour; nothing in the log complains.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,14 @@ int AmmoBarLength(const Screenshot& shot) {
   const Rgb filled{150, 150, 0};
   int x = 10;
   while (x < 120 && (shot.At(x, 25) == filled || shot.At(x, 34) == filled)) ++x;
+  return x - 10;
+}
+
+// The filled part of the HUD's armour bar, measured like the ammunition bar.
+int ArmourBarLength(const Screenshot& shot) {
+  const Rgb filled{100, 100, 100};
+  int x = 10;
+  while (x < 120 && (shot.At(x, 40) == filled || shot.At(x, 49) == filled)) ++x;
   return x - 10;
 }
 
@@ -88,6 +96,40 @@ TEST_P(WeaponsFire, HoldingSpaceFiresThePistolAtItsRateAndDrawsTheShots) {
   const std::string log = folder.ReadFile("Log.txt");
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_EQ(log.find("failed"), std::string::npos) << log;
+  EXPECT_EQ(log.find("No weapon"), std::string::npos) << log;
+}
+
+TEST_P(WeaponsFire, ARocketFiredAtANearbyWallBlowsUpAndWearsDownItsShootersArmour) {
+  GameFolder folder;
+  // Every weapon from the table (and full armour), then four steps along the ring from the pistol to the rocket
+  // launcher. Facing left, the player stands about 90 units from the map's left wall: the
+  // rocket, speeding up from one unit a frame, meets it some 35 frames after the shot.
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") + ConsoleCommand(560, "give all") +
+                                     "600 key tap RightShift\n"
+                                     "602 key tap RightShift\n"
+                                     "604 key tap RightShift\n"
+                                     "606 key tap RightShift\n"
+                                     "610 key tap F12\n"
+                                     "620 key down Space\n"
+                                     "622 key up Space\n"
+                                     "700 key tap F12\n");
+  ASSERT_EQ(folder.Run({GetParam(), "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"), "--console-log",
+                        folder.At("console.txt"), "--frames", "710"}),
+            0)
+      << folder.Errors();
+
+  const Screenshot before(folder.ReadFile("Screenshots/Screen0.tga"));
+  const Screenshot after(folder.ReadFile("Screenshots/Screen1.tga"));
+  ASSERT_TRUE(before.Valid() && after.Valid());
+  EXPECT_EQ(ArmourBarLength(before), 100);  // "give all" brings armour too
+  EXPECT_EQ(AmmoBarLength(before), 100);
+  // One rocket of six gone; the blast reached the shooter, and his armour took it.
+  EXPECT_NEAR(AmmoBarLength(after), 83, 1);
+  EXPECT_LT(ArmourBarLength(after), 100);
+  EXPECT_GT(ArmourBarLength(after), 70);
+
+  const std::string log = folder.ReadFile("Log.txt");
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
   EXPECT_EQ(log.find("No weapon"), std::string::npos) << log;
 }
 
