@@ -100,6 +100,16 @@ TEST_F(Projectiles, ABulletHurtsTheSoldierItMeetsThroughArmourOrHealthAndBleedsI
   game.AddWorldObject(std::move(spent), kEffectCore);
   EXPECT_EQ(FramesUntilGone<Bullet>(10), 3);
   EXPECT_FLOAT_EQ(target.armour, 7);
+
+  // The killing shot gibs the body and credits the shooter.
+  Place(2, 100, 380);
+  target.armour = 0;
+  target.health = 5;
+  shoot(376);
+  EXPECT_FALSE(target.alive);
+  EXPECT_EQ(target.killedBy, 2);
+  EXPECT_EQ(game.soldiers[2].frags, 1);
+  EXPECT_GT(CountOf<Limb>(game), 0);
 }
 
 TEST_F(Projectiles, HeadshotsKnockHelmetsOffByChanceAndTakeBareHeads) {
@@ -281,6 +291,16 @@ TEST_F(Projectiles, FlamesBurnSoldiersTheyTouchAndGrowAsTheyFade) {
   game.UpdateWorldObjects();
   EXPECT_FLOAT_EQ(target.health, 99.8f);
   EXPECT_GT(FramesUntilGone<Flame>(100), 0);
+
+  // Burnt to death: credited to the flame's owner.
+  Place(2, 100, 380);
+  target.health = 0.3f;
+  game.AddWorldObject(std::make_unique<Flame>(2, WorldPoint{296, 380}, WorldPoint{0, 0}), kEffectCore);
+  game.UpdateWorldObjects();
+  game.UpdateWorldObjects();
+  EXPECT_FALSE(target.alive);
+  EXPECT_EQ(target.killedBy, 2);
+  EXPECT_EQ(game.soldiers[2].frags, 1);
 }
 
 TEST_F(Projectiles, AJetpackDroppedInTheOpenExplodesOnItsThrowerAfterItsFuse) {
