@@ -71,9 +71,9 @@ void GameMap::collectNodes(const WorldRect& boxA, const WorldRect& boxB,
 
 PushOutResult GameMap::pushBoxOut(WorldRect& box) {
   PushOutResult result;
-  std::vector<QuadtreeNode*> nodes;
-  quadtree.collectNodes(box, box, nodes);
-  for (const QuadtreeNode* node : nodes) {
+  pushOutNodes.clear();
+  quadtree.collectNodes(box, box, pushOutNodes);
+  for (const QuadtreeNode* node : pushOutNodes) {
     for (const Platform* p : node->platforms) p->pushBoxOut(box, result);
   }
   return result;

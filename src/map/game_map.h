@@ -66,6 +66,10 @@ class GameMap {
   // The debug overlay: marked nodes (every node while the editor is open); the renderer's
   // line width and smoothing are set around each outline.
   void drawQuadtree(Camera& camera, Renderer& renderer, bool editorOpen);
+
+ private:
+  // Reused by pushBoxOut, which every colliding world object calls each frame.
+  std::vector<QuadtreeNode*> pushOutNodes;
 };
 
 // Reads only the leading name field of a .qfm, for the map list.

@@ -67,6 +67,8 @@ void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& te
              top,
              right,
              bottom};
+  // Lookups by name answer the first sprite of that name; later namesakes are reached by index.
+  firstIndexOfName.emplace(name, static_cast<int>(sprites.size()));
   sprites.push_back({name, std::move(sprite)});
   App().Log("Loaded \"%s\" from \"%s\"", name, textureName.c_str());
 }
@@ -78,15 +80,13 @@ const Texture* GraphicsTable::FindTexture(const std::string& name) const {
 }
 
 const SpriteDef* GraphicsTable::FindSprite(const std::string& name) const {
-  for (const NamedSprite& entry : sprites)
-    if (entry.name == name) return entry.sprite.get();
-  return nullptr;
+  const auto found = firstIndexOfName.find(name);
+  return found == firstIndexOfName.end() ? nullptr : sprites[static_cast<std::size_t>(found->second)].sprite.get();
 }
 
 int GraphicsTable::FindSpriteIndex(const std::string& name) const {
-  for (std::size_t i = 0; i < sprites.size(); ++i)
-    if (sprites[i].name == name) return static_cast<int>(i);
-  return 0;
+  const auto found = firstIndexOfName.find(name);
+  return found == firstIndexOfName.end() ? 0 : found->second;
 }
 
 const SpriteDef* GraphicsTable::SpriteAt(int index) const {

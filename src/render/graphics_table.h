@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "render/renderer.h"
@@ -42,6 +43,8 @@ class GraphicsTable {
   void AddSpriteLine(const std::string& line, const std::string& textureName);
 
   std::vector<NamedSprite> sprites;
+  // Effects look sprites up by name as they are made, many times a frame.
+  std::unordered_map<std::string, int> firstIndexOfName;
   std::vector<std::unique_ptr<Texture>> textures;
   Renderer* renderer;
 };
