@@ -62,13 +62,20 @@ class SoundOutput : public ::testing::Test {
     ASSERT_FALSE(mix.empty()) << "the output received nothing";
   }
 
-  // The samples of the last buffer the output received.
-  std::size_t LastBuffer() const { return mix.size() >= 2048 ? mix.size() - 2048 : 0; }
+  static bool Loud(std::int16_t sample) { return sample >= 5000 || sample <= -5000; }
 
-  static bool Loud(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      if (samples[i] >= 5000 || samples[i] <= -5000) return true;
+  bool AnyLoud() const {
+    for (std::int16_t sample : mix)
+      if (Loud(sample)) return true;
     return false;
+  }
+
+  // How many samples follow the last loud one. Shutdown stops the music a few buffers before
+  // the device closes, so even a run that plays to the end finishes on a short silence.
+  std::size_t SilentTail() const {
+    std::size_t tail = 0;
+    while (tail < mix.size() && !Loud(mix[mix.size() - 1 - tail])) ++tail;
+    return tail;
   }
 
   GameFolder folder;
@@ -77,8 +84,11 @@ class SoundOutput : public ::testing::Test {
 
 TEST_F(SoundOutput, MenuMusicReachesTheOutput) {
   Run(2000);
-  // The music loops: it is still there in the last buffer.
-  EXPECT_TRUE(Loud(mix, LastBuffer(), mix.size()));
+  // The one-second music loops: it sounds beyond its own length and to near the end.
+  constexpr std::size_t kOnePass = 22050 * 2;
+  ASSERT_TRUE(AnyLoud());
+  EXPECT_GT(mix.size() - SilentTail(), kOnePass);
+  EXPECT_LT(SilentTail(), mix.size() / 5) << "of " << mix.size() << " samples";
   const std::string log = folder.ReadFile("Log.txt");
   EXPECT_NE(log.find("Initializing DirectSound...\nLoading \"Data\\Sound\\MenuMusic.wav\" to ID 0...\n"),
             std::string::npos)
@@ -91,8 +101,9 @@ TEST_F(SoundOutput, MuteTypedInTheConsoleSilencesTheMusic) {
       "1002 type mute\n"
       "1012 key tap Enter\n");
   EXPECT_NE(folder.ReadFile("console.txt").find(">mute\nSound OFF.\n"), std::string::npos);
-  // The last buffer written was mixed long after the mute.
-  EXPECT_FALSE(Loud(mix, LastBuffer(), mix.size()));
+  // The music played until the mute, half-way through, and was silent from then on.
+  ASSERT_TRUE(AnyLoud());
+  EXPECT_GT(SilentTail(), mix.size() / 5) << "of " << mix.size() << " samples";
 }
 
 TEST_F(SoundOutput, SwitchesInThePreferencesKeepItSilent) {
@@ -100,7 +111,7 @@ TEST_F(SoundOutput, SwitchesInThePreferencesKeepItSilent) {
     SCOPED_TRACE(std::string("sound ") + (sound ? "on" : "off") + ", music " + (music ? "on" : "off"));
     folder.WriteFile("Data/Prefs.dat", Preferences(sound, music));
     Run(600);
-    EXPECT_FALSE(Loud(mix, 0, mix.size()));
+    EXPECT_FALSE(AnyLoud());
   }
 }
 
