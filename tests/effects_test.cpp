@@ -207,7 +207,7 @@ TEST_F(EffectsTest, EachRecipeEntersTheGameOnlyAtItsDetailLevel) {
        [&](Game& g) {
          AddGunSmoke(g, at, {0, -0.5f}, 150, 4, 0.2f);
        }},
-      {"explosion smoke", 0, [&](Game& g) { AddExplosionSmoke(g, at, 8); }},
+      {"explosion smoke", 0, [&](Game& g) { AddExplosionSmoke(g, at, 8, kEffectCore); }},
       {"explosion flashes", 0, [&](Game& g) { AddExplosionFlashes(g, at, 3); }},
       {"respawn sparkle", 0, [&](Game& g) { AddRespawnSparkle(g, at); }},
       {"exhaust puff", 0, [&](Game& g) { AddExhaustPuff(g, at); }},

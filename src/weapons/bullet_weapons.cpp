@@ -64,22 +64,7 @@ std::unique_ptr<Bullet> MakeBullet(const Soldier& soldier, WorldPoint muzzle, Wo
 
 // The shotgun's blast: a puff of smoke and a few fire sprites thrown along the shot.
 void AddMuzzleBlast(Game& game, WorldPoint muzzle, float shotAngle) {
-  for (int i = 0; i < 8; ++i) {
-    auto smoke = std::make_unique<Particle>();
-    smoke->SetSprite(App().SpriteIndex("smoke1"));
-    smoke->SetCollides(false);
-    smoke->SetGravity(0.0f);
-    smoke->SetPosition({muzzle.x + RandomRange(-2.0f, 2.0f), muzzle.y + RandomRange(-2.0f, 2.0f)});
-    smoke->SetVelocity({RandomRange(-0.3f, 0.3f), RandomRange(-0.3f, 0.3f)});
-    smoke->SetAngle(RandomRange(0.0f, 360.0f));
-    smoke->SetAlpha(150.0f);
-    smoke->SetFade(RandomRange(5.0f, 8.0f));
-    smoke->SetSpin(RandomRange(-4.0f, 4.0f));
-    smoke->SetLifetime(RandomRange(20.0f, 40.0f));
-    smoke->SetScale(0.2f);
-    smoke->SetGrowth(RandomRange(0.01f, 0.02f));
-    game.AddWorldObject(std::move(smoke), kEffectOrdinary);
-  }
+  AddExplosionSmoke(game, muzzle, 8, kEffectOrdinary);
   const float q = shotAngle * kRadiansPerDegree;
   for (int i = 0; i < 3; ++i) {
     auto fire = std::make_unique<Particle>();

@@ -106,7 +106,7 @@ void AddGunSmoke(Game& game, WorldPoint at, WorldPoint velocity, float alpha, fl
   game.AddWorldObject(std::move(smoke), kEffectLuxury);
 }
 
-void AddExplosionSmoke(Game& game, WorldPoint at, int count) {
+void AddExplosionSmoke(Game& game, WorldPoint at, int count, int level) {
   for (int i = 0; i < count; ++i) {
     auto smoke = At({at.x + RandomRange(-2.0f, 2.0f), at.y + RandomRange(-2.0f, 2.0f)}, App().SpriteIndex("smoke1"));
     smoke->SetCollides(false);
@@ -119,7 +119,7 @@ void AddExplosionSmoke(Game& game, WorldPoint at, int count) {
     smoke->SetLifetime(RandomRange(20.0f, 40.0f));
     smoke->SetScale(0.2f);
     smoke->SetGrowth(RandomRange(0.01f, 0.02f));
-    game.AddWorldObject(std::move(smoke), kEffectCore);
+    game.AddWorldObject(std::move(smoke), level);
   }
 }
 

@@ -157,9 +157,9 @@ void AddBulletBlood(Game& game, WorldPoint at, WorldPoint direction, int count, 
 void AddExplosionBlood(Game& game, WorldPoint at, int count, bool armoured);
 // Gun smoke at a muzzle; the weapon gives the velocity, starting alpha, fade and scale.
 void AddGunSmoke(Game& game, WorldPoint at, WorldPoint velocity, float alpha, float fade, float scale);
-// The smoke and the "explosion1" flashes around a blast point (core effects: the blast shows
-// even when luxuries are dropped).
-void AddExplosionSmoke(Game& game, WorldPoint at, int count);
+// The smoke and the "explosion1" flashes around a blast point; the flashes are core effects,
+// so a blast shows even when luxuries are dropped. The shotgun's blast reuses the smoke.
+void AddExplosionSmoke(Game& game, WorldPoint at, int count, int level);
 void AddExplosionFlashes(Game& game, WorldPoint at, int count);
 // The sparkle where a soldier comes back into the game.
 void AddRespawnSparkle(Game& game, WorldPoint spawnPoint);

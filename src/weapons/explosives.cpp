@@ -20,42 +20,6 @@ constexpr float kRocketSmokeSpacing = 10.0f;
 constexpr float kRocketExhaustOffset = 6.0f;
 constexpr int kExplosionParticles = 3;
 
-std::unique_ptr<Particle> CloudParticle(const char* sprite) {
-  auto particle = std::make_unique<Particle>();
-  particle->SetSprite(App().SpriteIndex(sprite));
-  particle->SetCollides(false);
-  particle->SetGravity(0.0f);
-  particle->SetAngle(RandomRange(0.0f, 360.0f));
-  return particle;
-}
-
-// Smoke and fire sprites drifting out from the blast point.
-void SprayCloud(Game& game, WorldPoint at, int smokes, int flashes) {
-  for (int i = 0; i < smokes; ++i) {
-    auto smoke = CloudParticle("smoke1");
-    smoke->SetPosition({at.x + RandomRange(-2.0f, 2.0f), at.y + RandomRange(-2.0f, 2.0f)});
-    smoke->SetVelocity({RandomRange(-0.3f, 0.3f), RandomRange(-0.3f, 0.3f)});
-    smoke->SetAlpha(150.0f);
-    smoke->SetFade(RandomRange(5.0f, 8.0f));
-    smoke->SetSpin(RandomRange(-4.0f, 4.0f));
-    smoke->SetLifetime(RandomRange(20.0f, 40.0f));
-    smoke->SetScale(0.2f);
-    smoke->SetGrowth(RandomRange(0.01f, 0.02f));
-    game.AddWorldObject(std::move(smoke), kEffectCore);
-  }
-  for (int i = 0; i < flashes; ++i) {
-    auto flash = CloudParticle("explosion1");
-    flash->SetPosition({at.x + RandomRange(-1.0f, 1.0f), at.y + RandomRange(-1.0f, 1.0f)});
-    flash->SetAlpha(255.0f);
-    flash->SetFade(RandomRange(30.0f, 35.0f));
-    flash->SetSpin(RandomRange(-8.0f, 8.0f));
-    flash->SetLifetime(RandomRange(5.0f, 10.0f));
-    flash->SetScale(0.1f);
-    flash->SetGrowth(RandomRange(0.05f, 0.1f));
-    game.AddWorldObject(std::move(flash), kEffectCore);
-  }
-}
-
 // The grenade's bounce, shared by the dropped jetpack.
 void Bounce(const MapContact& contact, WorldPoint& velocity, float& spin) {
   switch (contact.side) {
@@ -90,9 +54,11 @@ void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
   if (kind.loud) {
     App().PlaySound("Explode.wav", false);
     game.RequestShake(BelowWorld(game, at) ? kind.shakeBelowWorld : kind.shakeInWorld);
-    SprayCloud(game, at, 8, 3);
+    AddExplosionSmoke(game, at, 8, kEffectCore);
+    AddExplosionFlashes(game, at, 3);
   } else {
-    SprayCloud(game, at, 2, 3);
+    AddExplosionSmoke(game, at, 2, kEffectCore);
+    AddExplosionFlashes(game, at, 3);
   }
 
   for (int slot = 0; slot < game.SoldierCount(); ++slot) {
