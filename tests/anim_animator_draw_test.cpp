@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr Rgb kWhite{255, 255, 255};
 // SolidTga's pixel, stored blue, green, red.
 constexpr Rgb kHandle{0x30, 0x20, 0x10};
 

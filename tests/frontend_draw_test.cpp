@@ -10,29 +10,6 @@
 
 namespace {
 
-// Lit pixels inside a rectangle (inclusive): their bounds and the brightest channel.
-struct Ink {
-  int left = 800, top = 600, right = -1, bottom = -1;
-  int brightest = 0;
-  bool Any() const { return right >= 0; }
-};
-
-Ink InkIn(const Shot& shot, int x1, int y1, int x2, int y2) {
-  Ink ink;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) {
-      const Rgb c = shot.At(x, y);
-      const int level = std::max({c.r, c.g, c.b});
-      if (level == 0) continue;
-      ink.left = std::min(ink.left, x);
-      ink.right = std::max(ink.right, x);
-      ink.top = std::min(ink.top, y);
-      ink.bottom = std::max(ink.bottom, y);
-      ink.brightest = std::max(ink.brightest, level);
-    }
-  return ink;
-}
-
 class FrontEndDrawTest : public GLFixture {
  protected:
   void SetUp() override {

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr Rgb kGrey{100, 100, 100};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kRed{255, 0, 0};
 
 bool Dark(const Rgb& c) { return c.r < 40 && c.g < 40 && c.b < 40; }
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr Rgb kGrey{100, 100, 100};
-constexpr Rgb kWhite{255, 255, 255};
 
 bool Reddish(const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; }
 bool Bluish(const Rgb& c) { return c.b > c.r + 60 && c.b > c.g + 60; }

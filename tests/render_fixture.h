@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // Helpers for the renderer tests: TGA images made in memory, and a real OpenGL renderer on an
 // offscreen window whose screenshots are read back pixel by pixel.
 #include <gtest/gtest.h>
@@ -79,6 +80,43 @@ class Shot {
  private:
   std::string bytes;
 };
+
+// Colours the pictures are checked against.
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+
+// Lit (not black) pixels inside a rectangle: their bounds and the brightest channel;
+// right < 0 when there is none.
+struct Ink {
+  int left = 800, top = 600, right = -1, bottom = -1;
+  int brightest = 0;
+  bool Any() const { return right >= 0; }
+};
+
+// Corners inclusive.
+inline Ink InkIn(const Shot& shot, int x1, int y1, int x2, int y2) {
+  Ink ink;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      const Rgb c = shot.At(x, y);
+      const int level = std::max({c.r, c.g, c.b});
+      if (level == 0) continue;
+      ink.left = std::min(ink.left, x);
+      ink.right = std::max(ink.right, x);
+      ink.top = std::min(ink.top, y);
+      ink.bottom = std::max(ink.bottom, y);
+      ink.brightest = std::max(ink.brightest, level);
+    }
+  return ink;
+}
+
+// The end corner exclusive; the whole screen by default.
+inline Ink InkOf(const Shot& shot, int x1 = 0, int y1 = 0, int x2 = 800, int y2 = 600) {
+  return InkIn(shot, x1, y1, x2 - 1, y2 - 1);
+}
 
 // A GL renderer on a real offscreen window, inside an application in a temporary folder.
 class GLFixture : public ::testing::Test {

@@ -12,28 +12,6 @@
 
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kGreen{0, 255, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
-
-// Bounding box of every pixel that is not black; right < 0 when there is none.
-struct Ink {
-  int left = 800, top = 600, right = -1, bottom = -1;
-};
-Ink InkOf(const Shot& shot, int x1 = 0, int y1 = 0, int x2 = 800, int y2 = 600) {
-  Ink ink;
-  for (int y = y1; y < y2; ++y)
-    for (int x = x1; x < x2; ++x)
-      if (!(shot.At(x, y) == kBlack)) {
-        ink.left = std::min(ink.left, x);
-        ink.right = std::max(ink.right, x);
-        ink.top = std::min(ink.top, y);
-        ink.bottom = std::max(ink.bottom, y);
-      }
-  return ink;
-}
 
 // The software renderer on a real offscreen window (made without OpenGL), in an application in
 // a temporary folder, inside a frame cleared to black.
