@@ -48,18 +48,29 @@ void Bounce(const MapContact& contact, WorldPoint& velocity, float& spin) {
 
 bool BelowWorld(const Game& game, WorldPoint at) { return at.y > game.Bounds().y2; }
 
+// One frame of a bouncing bomb (the grenade, a thrown jetpack): it falls, bounces, spins and
+// is drawn; true once its fuse has run out or it has fallen off the world.
+bool BounceOnFuse(Game& game, WorldPoint& position, WorldPoint& velocity, float& spin, float& age, float& rotation,
+                  float fuse, int sprite) {
+  const float sf = App().SpeedFactor();
+  ApplyGravity(velocity, 1.0f, sf);
+  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
+  age += sf;
+  rotation += sf * spin * kSpinToDegrees;
+  if (age > fuse || BelowWorld(game, position)) return true;
+  game.camera.DrawSprite(sprite, position.x, position.y, 1.0f, 1.0f, 255, rotation);
+  return false;
+}
+
 }  // namespace
 
 void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
   if (kind.loud) {
     App().PlaySound("Explode.wav", false);
     game.RequestShake(BelowWorld(game, at) ? kind.shakeBelowWorld : kind.shakeInWorld);
-    AddExplosionSmoke(game, at, 8, kEffectCore);
-    AddExplosionFlashes(game, at, 3);
-  } else {
-    AddExplosionSmoke(game, at, 2, kEffectCore);
-    AddExplosionFlashes(game, at, 3);
   }
+  AddExplosionSmoke(game, at, kind.loud ? 8 : 2, kEffectCore);
+  AddExplosionFlashes(game, at, 3);
 
   for (int slot = 0; slot < game.SoldierCount(); ++slot) {
     Soldier& soldier = game.SoldierAt(slot);
@@ -168,15 +179,7 @@ Grenade::Grenade(int owner, WorldPoint at, WorldPoint velocity)
     : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
 
 void Grenade::Update(Game& game) {
-  const float sf = App().SpeedFactor();
-  ApplyGravity(velocity, 1.0f, sf);
-  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
-  age += sf;
-  rotation += sf * spin * kSpinToDegrees;
-  if (age <= kFuse && !BelowWorld(game, position)) {
-    game.camera.DrawSprite(game.worldSprites.grenade, position.x, position.y, 1.0f, 1.0f, 255, rotation);
-    return;
-  }
+  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.grenade)) return;
   Explode(game, position, owner, kGrenadeBlast);
   Kill();
 }
@@ -228,15 +231,7 @@ DroppedJetpack::DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity)
     : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
 
 void DroppedJetpack::Update(Game& game) {
-  const float sf = App().SpeedFactor();
-  ApplyGravity(velocity, 1.0f, sf);
-  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
-  age += sf;
-  rotation += sf * spin * kSpinToDegrees;
-  if (age <= kFuse && !BelowWorld(game, position)) {
-    game.camera.DrawSprite(game.worldSprites.jetpack, position.x, position.y, 1.0f, 1.0f, 255, rotation);
-    return;
-  }
+  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.jetpack)) return;
   Explode(game, position, owner, kJetpackBlast);
   Kill();
 }
