@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "app_fixture.h"
 #include "bots/bot_profiles.h"
@@ -73,6 +74,27 @@ TEST(BotProfiles, NamesRepeatWithThePassNumber) {
     EXPECT_EQ(soldierName, name);
     EXPECT_EQ(profiles.ProfileAt(index).name + soldierName.substr(1), soldierName);
   }
+}
+
+TEST(BotProfiles, TheOrderIsDrawnFromThePoolWithTheGameGenerator) {
+  // Each place takes pool[rand mod pool size] and removes it, so six profiles are dealt in a
+  // seed's own order; the file order would make every game meet the same bots first.
+  int identity = 0;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+    ScopedApplication scoped(seed);
+    RandomGenerator replay = scoped.App().Random();
+    std::vector<int> pool = {0, 1, 2, 3, 4, 5}, expected;
+    while (!pool.empty()) {
+      const int k = replay.Next() % static_cast<int>(pool.size());
+      expected.push_back(pool[k]);
+      pool.erase(pool.begin() + k);
+    }
+    BotProfiles profiles;
+    profiles.ParseBotProfiles("bot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\n", kChatSets);
+    EXPECT_EQ(profiles.Order(), expected) << seed;
+    identity += profiles.Order() == std::vector<int>{0, 1, 2, 3, 4, 5} ? 1 : 0;
+  }
+  EXPECT_EQ(identity, 0);
 }
 
 TEST(BotProfiles, MissingFileLeavesNoProfiles) {

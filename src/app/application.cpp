@@ -46,8 +46,10 @@ Application::Application(const RunOptions& options, platform::Window* window)
   frontEnd = std::make_unique<::FrontEnd>();
   resultsScene = std::make_unique<ResultsScene>();
 
-  random.Seed(options.seed ? *options.seed : clock.Milliseconds());
-  timer = std::make_unique<FrameTimer>(kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
+  seed = options.seed ? *options.seed : static_cast<unsigned>(clock.Milliseconds());
+  random.Seed(seed);
+  timer = std::make_unique<FrameTimer>(
+      kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
   RescanMaps();
 
   WriteStartMarker(prelog, "3\n");
@@ -257,6 +259,8 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
     game->map.fileName = mapFile;
     if (console) console->Print("Load successful.");
   }
+  game->statsPath = options.statsPath;
+  game->statsSeed = seed;
   timer->Update();
   game->SetUpPlayers();
 }

@@ -91,6 +91,8 @@ class Application {
   int SpriteIndexFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   FrameTimer& Timer() const { return *timer; }
   RandomGenerator& Random() { return random; }
+  // The seed the generator started from: --seed, else the clock's.
+  unsigned Seed() const { return seed; }
   Preferences& Prefs() { return preferences; }
   const std::string& PlayerName() const { return playerName; }
   void SetPlayerName(const std::string& name) { playerName = name; }
@@ -128,6 +130,7 @@ class Application {
   platform::Window* window;
   platform::Clock clock;
   RandomGenerator random;
+  unsigned seed = 1;
   Preferences preferences;
 
   void ReadKeyboard();

@@ -32,6 +32,8 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
       options.scriptPath = words[++i];
     } else if (word == "--console-log" && hasValue) {
       options.consoleLogPath = words[++i];
+    } else if (word == "--stats" && hasValue) {
+      options.statsPath = words[++i];
     } else if (word == "--fixed-step") {
       options.fixedStep = true;
     } else if (word == "--fullscreen") {

@@ -11,13 +11,14 @@ struct RunOptions {
 
   RendererKind renderer = kOpenGL;
   int bitsPerPixel = 16;
-  std::string gameFolder;             // --dir
-  int frameLimit = -1;                // --frames; -1 runs until asked to quit
-  bool fixedStep = false;             // --fixed-step
-  std::optional<unsigned> seed;       // --seed
-  std::string scriptPath;             // --script
-  std::string consoleLogPath;         // --console-log
-  bool fullscreen = false;            // --fullscreen
+  std::string gameFolder;        // --dir
+  int frameLimit = -1;           // --frames; -1 runs until asked to quit
+  bool fixedStep = false;        // --fixed-step
+  std::optional<unsigned> seed;  // --seed
+  std::string scriptPath;        // --script
+  std::string consoleLogPath;    // --console-log
+  bool fullscreen = false;       // --fullscreen
+  std::string statsPath;         // --stats: match statistics are written here
 
   static RunOptions Parse(const std::vector<std::string>& words);
 };

@@ -72,6 +72,7 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
 }
 
 Game::~Game() {
+  WriteStats();
   App().StopSound("Flamer.wav");
   App().StopSound("Jetpack.wav");
   App().StopSound("GameMusic01.wav");
@@ -109,6 +110,7 @@ void Game::SetUpPlayers() {
   }
 
   map.quadtree.build(map.platforms, map.bounds, PlatformQuadtree::kDepth, true);
+  stats.Reset(maxClients, static_cast<int>(map.powerups.size()));
   App().Timer().ResetAverage();
 }
 
@@ -145,6 +147,7 @@ void Game::Respawn(Soldier& soldier) {
       chosen = own[static_cast<unsigned>(RandomInt()) % own.size()];
   }
   soldier.position = {chosen->x, chosen->y};
+  stats.Spawned(soldier.slot);
   AddRespawnSparkle(*this, soldier.position);
   soldier.EquipDefaultWeapon(*this);
   if (soldier.slot != 0) ResetBot(soldier);
@@ -179,6 +182,34 @@ void Game::EndGame() {
   for (const Soldier& soldier : soldiers)
     if (soldier.rank >= 1 && soldier.rank <= 3) podium[soldier.rank - 1] = soldier.slot;
   App().Results().Prepare(SoldierCount());
+  WriteStats();
+}
+
+void Game::WriteStats() const {
+  if (statsPath.empty() || soldiers.empty()) return;
+  MatchHeader header{map.name, map.fileName, mode, statsSeed, {}, static_cast<int>(map.spawnPoints.size()), 0, 0};
+  for (const SpawnPoint& point : map.spawnPoints) {
+    if (point.team == kRed) header.redSpawns += 1;
+    if (point.team == kBlue) header.blueSpawns += 1;
+  }
+  bool first = true;
+  for (const Platform& platform : map.platforms) {
+    const WorldRect& r = platform.rect;
+    WorldRect& e = header.platformExtent;
+    e = first ? r : WorldRect{std::min(e.x1, r.x1), std::min(e.y1, r.y1), std::max(e.x2, r.x2), std::max(e.y2, r.y2)};
+    first = false;
+  }
+  std::vector<MatchSoldier> named;
+  for (const Soldier& soldier : soldiers)
+    named.push_back({soldier.slot, soldier.team, soldier.frags, soldier.GetName(App().PlayerName())});
+  std::vector<const Powerup*> powerups;
+  for (const Powerup& powerup : map.powerups) powerups.push_back(&powerup);
+  const std::string text = FormatMatchStats(stats, header, named, powerups);
+
+  std::FILE* file = std::fopen(statsPath.c_str(), "wb");
+  const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const bool closed = file && std::fclose(file) == 0;
+  if (!written || !closed) App().Log("Unable to write the match statistics to \"%s\"", statsPath.c_str());
 }
 
 void Game::ShowCentreMessage(const std::string& text, float time) {

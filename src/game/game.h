@@ -9,6 +9,7 @@
 #include "bots/bot_chat.h"
 #include "bots/bot_profiles.h"
 #include "game/collision.h"
+#include "game/match_stats.h"
 #include "game/messages.h"
 #include "map/game_map.h"
 #include "render/camera.h"
@@ -58,6 +59,8 @@ class Game {
   void CreditFrag(Soldier& killer, const Soldier& victim);
   // The frag limit was reached: the countdown to the results starts.
   void EndGame();
+  // The match statistics to statsPath, when one is set; a failure is logged.
+  void WriteStats() const;
 
   // A line for the chat lines on screen; the scroll timer starts again.
   void AddChatLine(const std::string& text);
@@ -160,6 +163,10 @@ class Game {
   int fragLimit = kDefaultFragLimit;
   bool finished = false;
   std::vector<Soldier> soldiers;
+  // What everybody did this game; written when the game ends and when it is left.
+  MatchStats stats;
+  std::string statsPath;
+  unsigned statsSeed = 0;  // the run's seed, named in the statistics
 
   // The map editor while it is open; it runs in place of the play and takes the mouse.
   std::unique_ptr<MapEditor> editor;

@@ -8,9 +8,9 @@
 #include "bots/bot_brain.h"
 #include "console/console.h"
 #include "game/game.h"
+#include "game/hud.h"
 #include "game/map_editor.h"
 #include "game/powerups.h"
-#include "game/hud.h"
 #include "input/input.h"
 #include "platform/window.h"
 #include "render/graphics_table.h"
@@ -104,7 +104,12 @@ void Game::RunFrame() {
   map.draw(camera);
 
   UpdateSoldiers(sf);
-  for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
+  int powerupIndex = 0;
+  for (Powerup& powerup : map.powerups) {
+    const int taker = UpdatePowerup(powerup, *this);
+    if (taker >= 0) stats.PowerupTaken(taker, powerupIndex, powerup.kind);
+    ++powerupIndex;
+  }
   UpdateWorldObjects();
 
   if (player.alive) {
@@ -169,6 +174,7 @@ void Game::MoveCamera(float sf) {
 
 void Game::UpdateSoldiers(float sf) {
   SoldierWorld world{map, bodyAnimations, armAnimations, sf};
+  stats.AddTime(sf);
   for (Soldier& soldier : soldiers) {
     if (!soldier.alive) {
       DeadTimeStep(soldier);
@@ -177,11 +183,18 @@ void Game::UpdateSoldiers(float sf) {
     // A soldier's frame begins with its chat and, for a bot, its thinking.
     UpdateChatTimers(*this, soldier, sf);
     BotThink(soldier, *this);
+    // Read before the update, which lets go of the jet control.
+    const bool jetting = soldier.jetting && soldier.jetFuel > 0.0f;
     const SoldierFrameEvents events = soldier.Update(world);
     if (events.fellOff) {
       soldier.FallOff(*this);
       continue;
     }
+    const Weapon* held = soldier.CurrentWeaponObject();
+    stats.Frame(soldier.slot,
+                {soldier.position, held ? held->Kind() : 0, jetting,
+                 soldier.slot != 0 && soldier.bot.botMode == BotState::kLyingInWait},
+                sf);
     if (events.jetpackThrownFrom) AddDroppedJetpack(*this, soldier.slot, *events.jetpackThrownFrom);
     if (events.exhaustPuffAt) AddExhaustPuff(*this, *events.exhaustPuffAt);
     if (events.jetSound) RequestJetpackSound();

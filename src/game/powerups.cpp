@@ -72,7 +72,7 @@ void StepPulse(Powerup& powerup, float sf) {
 
 }  // namespace
 
-void UpdatePowerup(Powerup& powerup, Game& game) {
+int UpdatePowerup(Powerup& powerup, Game& game) {
   const float sf = App().SpeedFactor();
   if (!powerup.present) {
     powerup.respawnTimer -= sf;
@@ -82,7 +82,7 @@ void UpdatePowerup(Powerup& powerup, Game& game) {
       powerup.pulse = 0.0f;
       powerup.pulseRising = true;
     }
-    return;
+    return -1;
   }
 
   const int taker = IsTakeable(powerup, game.weaponTable) ? FindPowerupTaker(powerup, game.soldiers) : -1;
@@ -100,6 +100,7 @@ void UpdatePowerup(Powerup& powerup, Game& game) {
   if (look.drawn)
     game.camera.DrawSprite(look.sprite, powerup.position.x, powerup.position.y, look.scale, look.scale, look.alpha,
                            0.0f);
+  return taker;
 }
 
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor) {

@@ -168,6 +168,7 @@ void Soldier::Die(Game& game, int killer, int cause) {
   killedBy = killer;
   alive = false;
   deadTime = 0.0f;
+  game.stats.Died(slot, killer, cause);
   App().PlaySound("die4.wav", false);
   if (const auto thrown = DropJetpack()) AddDroppedJetpack(game, slot, *thrown);
 

@@ -63,6 +63,7 @@ void Bullet::Update(Game& game) {
       Kill();
     }
   } else if (Soldier* victim = trace.soldier) {
+    game.stats.Hit(owner, victim->slot, weapon);
     const WorldPoint d = Normalised(velocity);
     bool helmetHit = false;
     if (trace.head && victim->hasHead) {

@@ -53,9 +53,10 @@ void EjectShell(Game& game, const Soldier& soldier, bool shotgunLook, WorldPoint
                       kEffectLuxury);
 }
 
-std::unique_ptr<Bullet> MakeBullet(const Soldier& soldier, WorldPoint muzzle, WorldPoint velocity, float health,
-                                   float armour, float knockChance) {
+std::unique_ptr<Bullet> MakeBullet(const Soldier& soldier, int weapon, WorldPoint muzzle, WorldPoint velocity,
+                                   float health, float armour, float knockChance) {
   auto bullet = std::make_unique<Bullet>(soldier.slot, muzzle, velocity);
+  bullet->weapon = weapon;
   bullet->healthDamage = health;
   bullet->armourDamage = armour;
   bullet->helmetKnockChance = knockChance;
@@ -103,7 +104,8 @@ bool RatedWeapon::ReadyToShoot(const Soldier& soldier, const Game& game) const {
   return RefireReady(static_cast<float>(rof)) && CanFire(soldier, game) && ammo > 0;
 }
 
-void RatedWeapon::TakeShot() {
+void RatedWeapon::TakeShot(const Soldier& soldier, Game& game) {
+  game.stats.Shot(soldier.slot, Kind());
   ammo -= 1;
   RestartRefire();
 }
@@ -122,7 +124,7 @@ void BulletWeapon::Configure(const WeaponDefinition& definition) {
 void BulletWeapon::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
   PlayFireSound();
-  TakeShot();
+  TakeShot(soldier, game);
   Kick(soldier, kAnimKick);
   Shoot(soldier, game, MuzzlePosition(soldier), ShotAngle(soldier));
 }
@@ -136,8 +138,8 @@ void M4Weapon::Configure(const WeaponDefinition& definition) {
 void M4Weapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
   EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
   game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
-  auto bullet = MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kM4Speed, kM4Speed), powerHealth,
-                           powerArmour, 20.0f);
+  auto bullet = MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kM4Speed, kM4Speed),
+                           powerHealth, powerArmour, 20.0f);
   bullet->explosive = cannon;
   game.AddWorldObject(std::move(bullet), kEffectCore);
   AddGunSmoke(game, muzzle, {RandomRange(-0.1f, 0.1f), RandomRange(-0.5f, -0.45f)}, 150.0f, RandomRange(3.0f, 5.0f),
@@ -166,9 +168,10 @@ void PlatinumWeapon::Reload(Soldier& soldier) {
 void PlatinumWeapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
   EjectShell(game, soldier, false, {RandomRange(0.18f, 0.45f), RandomRange(-1.0f, -1.9f)});
   game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
-  game.AddWorldObject(MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kPlatinumSpeed, kPlatinumSpeed),
-                                 powerHealth, powerArmour, 50.0f),
-                      kEffectCore);
+  game.AddWorldObject(
+      MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kPlatinumSpeed, kPlatinumSpeed),
+                 powerHealth, powerArmour, 50.0f),
+      kEffectCore);
   AddGunSmoke(game, muzzle, {0.0f, 0.0f}, 250.0f, RandomRange(7.0f, 8.0f), 0.3f);
 }
 
@@ -185,8 +188,8 @@ void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotA
     const float ay = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
     const float speedX = RandomRange(23.0f, 32.0f);
     const float speedY = RandomRange(23.0f, 32.0f);
-    auto pellet =
-        MakeBullet(soldier, muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth, powerArmour, 8.0f);
+    auto pellet = MakeBullet(soldier, Kind(), muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth,
+                             powerArmour, 8.0f);
     pellet->life = RandomRange(3.0f, 9.0f);
     game.AddWorldObject(std::move(pellet), kEffectCore);
   }
@@ -198,7 +201,7 @@ void SniperRifle::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float s
   auto flash = std::make_unique<MuzzleFlash>(muzzle, shotAngle);
   flash->SetScale(2.0f);
   game.AddWorldObject(std::move(flash), kEffectOrdinary);
-  auto bullet = MakeBullet(soldier, muzzle, SpreadVelocity(shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
+  auto bullet = MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
                            powerHealth, powerArmour, 100.0f);
   bullet->bloodCount = 8;
   game.AddWorldObject(std::move(bullet), kEffectCore);

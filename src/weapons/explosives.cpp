@@ -81,6 +81,7 @@ void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
     const float dist = Distance(at.x, at.y, soldier.position.x, soldier.position.y);
     if (!(dist < kind.radius)) continue;
 
+    game.stats.Hit(owner, slot, kind.weapon);
     const bool armoured = soldier.armour > 0.0f;
     if (armoured)
       soldier.DamageArmour(game, kind.armourFallsOff ? (kind.radius - dist) * 0.75f : kind.armourAmount);

@@ -78,7 +78,13 @@ void Flame::Update(Game& game) {
     velocity.x += velocity.x > 0.0f ? -kBurnDrag * sf : kBurnDrag * sf;
     velocity.y += velocity.y > 0.0f ? -kBurnDrag * sf : kBurnDrag * sf;
     if (damage == 0.0f) continue;
-    if (alpha > kBurningAlpha) soldier.DamageHealth(game, kBurnPerFrame * sf, owner, 2);
+    if (alpha > kBurningAlpha) {
+      if (!burntSomeone && slot != owner) {
+        game.stats.Hit(owner, slot, kFlamer);
+        burntSomeone = true;
+      }
+      soldier.DamageHealth(game, kBurnPerFrame * sf, owner, 2);
+    }
     smokeTimer -= sf;
     if (smokeTimer <= 0.0f) {
       smokeTimer = kPuffInterval;

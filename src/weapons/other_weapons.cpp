@@ -61,7 +61,7 @@ std::unique_ptr<Weapon> MakeWeaponOfKind(int kind) {
 
 void RocketLauncher::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
-  TakeShot();
+  TakeShot(soldier, game);
   Kick(soldier);
   const float angle = ShotAngle(soldier);
   game.AddWorldObject(std::make_unique<Rocket>(soldier.slot, MuzzlePosition(soldier), Along(angle, 1.0f), angle),
@@ -71,7 +71,7 @@ void RocketLauncher::TriggerHeld(Soldier& soldier, Game& game) {
 void GrenadeLauncher::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
   App().PlaySound("GrenFire.wav", false);
-  TakeShot();
+  TakeShot(soldier, game);
   Kick(soldier);
   game.AddWorldObject(
       std::make_unique<Grenade>(soldier.slot, MuzzlePosition(soldier), Along(ShotAngle(soldier), kGrenadeSpeed)),
@@ -80,7 +80,7 @@ void GrenadeLauncher::TriggerHeld(Soldier& soldier, Game& game) {
 
 void C4Weapon::TriggerPressed(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
-  TakeShot();
+  TakeShot(soldier, game);
   Kick(soldier);
   game.AddWorldObject(
       std::make_unique<C4Charge>(game, soldier.slot, MuzzlePosition(soldier), Along(ShotAngle(soldier), kChargeSpeed)),
@@ -108,7 +108,7 @@ void Flamer::Configure(const WeaponDefinition& definition) {
 void Flamer::TriggerHeld(Soldier& soldier, Game& game) {
   if (ammo > 0 && CanFire(soldier, game)) game.RequestFlamerSound();
   if (!ReadyToShoot(soldier, game)) return;
-  TakeShot();
+  TakeShot(soldier, game);
   const float angle = ShotAngle(soldier);
   const float ax = (angle + RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
   const float ay = (angle + RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
@@ -123,6 +123,7 @@ void Sapper::TriggerHeld(Soldier& soldier, Game& game) {
   if (!CanFire(soldier, game) || ammo <= 0) return;
   drainTimer -= App().SpeedFactor();
   if (!(drainTimer > 0.0f)) {
+    game.stats.Shot(soldier.slot, kSapper);
     ammo -= 1;
     drainTimer = 1.0f;
   }
@@ -131,6 +132,7 @@ void Sapper::TriggerHeld(Soldier& soldier, Game& game) {
   Colour colour(0, 255, 0);
   if (Soldier* victim = trace.soldier) {
     colour = Colour(255, 0, 0);
+    game.stats.Hit(soldier.slot, victim->slot, kSapper);
     // Half the whole health: it wears a soldier down but never finishes one off.
     victim->DamageHealth(game, static_cast<float>(static_cast<int>(victim->health) / 2), soldier.slot, 0);
   }

@@ -3,6 +3,7 @@
 
 #include "map/geometry.h"
 #include "render/renderer.h"
+#include "weapons/weapon_table.h"
 #include "weapons/world_object.h"
 
 class Game;
@@ -19,13 +20,14 @@ struct ExplosionKind {
   bool loud;  // sound, shake and the big cloud; the explosive bullet is quiet
   float shakeBelowWorld;
   float shakeInWorld;
+  int weapon;  // the weapon kind its hits count for; 0 for none
 };
 
-constexpr ExplosionKind kBulletBlast{40.0f, false, 10.0f, 0, false, 0.0f, 0.0f};
-constexpr ExplosionKind kRocketBlast{120.0f, true, 0.0f, 1, true, 5.0f, 5.0f};
-constexpr ExplosionKind kGrenadeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f};
-constexpr ExplosionKind kChargeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f};
-constexpr ExplosionKind kJetpackBlast{150.0f, true, 0.0f, 4, true, 20.0f, 10.0f};
+constexpr ExplosionKind kBulletBlast{40.0f, false, 10.0f, 0, false, 0.0f, 0.0f, kM4};
+constexpr ExplosionKind kRocketBlast{120.0f, true, 0.0f, 1, true, 5.0f, 5.0f, kRocketLauncher};
+constexpr ExplosionKind kGrenadeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f, kGrenadeLauncher};
+constexpr ExplosionKind kChargeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f, kC4};
+constexpr ExplosionKind kJetpackBlast{150.0f, true, 0.0f, 4, true, 20.0f, 10.0f, kPlainWeapon};
 
 void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind);
 
@@ -39,6 +41,7 @@ class Bullet : public WorldObject {
   void Update(Game& game) override;
 
   int owner;
+  int weapon = kPlainWeapon;  // the kind that fired it, for the statistics
   bool explosive = false;
   float helmetKnockChance = 25.0f;  // percent
   float ricochetChance = 0.0f;      // percent
@@ -140,6 +143,7 @@ class Flame : public WorldObject {
   float alpha = 255.0f;
   float scale = 0.35f;
   float smokeTimer = 0.0f;
+  bool burntSomeone = false;  // counts one hit per flame
 };
 
 // The sapper's shot: a line that fades out in a few frames.

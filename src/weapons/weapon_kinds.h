@@ -24,8 +24,8 @@ class RatedWeapon : public Weapon {
  protected:
   // The shared preconditions: rate of fire, a muzzle in the open, ammunition left.
   bool ReadyToShoot(const Soldier& soldier, const Game& game) const;
-  // Takes one round and restarts the rate-of-fire clock.
-  void TakeShot();
+  // Takes one round, restarts the rate-of-fire clock and counts the shot for the statistics.
+  void TakeShot(const Soldier& soldier, Game& game);
   void PlayFireSound() const;
 
   int rof = kDefaultRof;
