@@ -1,18 +1,20 @@
 #!/bin/sh
-# How well the bots play each shipped map: every map headless for a number of game minutes
-# with the idle player and 8 bots, free-for-all, and once more as a team game on maps with
-# team spawn points. One table from the match statistics (docs/match_statistics.md); the
-# figures are over the bots only.
+# How well the bots play each shipped map: every map for a number of game minutes with the
+# idle player and 8 bots, free-for-all, and once more as a team game on maps with team spawn
+# points. The matches are played by bench/bot_play.cpp (the game's own frame, without a window,
+# at full speed); the table comes from their match statistics (docs/match_statistics.md), over
+# the bots only.
 #
-#   bench/bot_play.sh [binary] [minutes] [seed] [maps...]
-#       defaults: build/quillfray, 5, 1, every map in Data/Maps
+#   bench/bot_play.sh [bot_play program] [minutes] [seed] [maps...]
+#       defaults: build/bench/bot_play, 5, 1, every map in Data/Maps
+#   (build it with -DQF_BUILD_BENCH=ON, target bot_play)
 #
 # Columns: falls (share of deaths that are falls), jet bursts, time holding a weapon other than
 # the pistol, weapon powerups taken, weapon powerups on the map never taken, the highest point a
-# bot reached (share of the map's height from its lowest floor), frags per bot-minute, and
+# bot reached (share of the map's height above its lowest floor), frags per bot-minute, and
 # stuck lives (more than 20 s inside a 40-unit square while not lying in wait).
 set -eu
-binary=$(realpath "${1:-build/quillfray}")
+program=$(realpath "${1:-build/bench/bot_play}")
 minutes=${2:-5}
 seed=${3:-1}
 [ $# -gt 3 ] && shift 3 || set --
@@ -26,18 +28,9 @@ if [ $# -eq 0 ]; then
   set -- $(cd "$folder/Data/Maps" && ls *.qfm | sed 's/\.qfm$//')
 fi
 
-# Console open, a command typed (two frames a key) and run, console closed.
-command_at() {  # frame command -> script lines; prints the frame after it
-  enter=$(($1 + 4 + 2 * ${#2}))
-  printf '%d key tap Grave\n%d type %s\n%d key tap Enter\n%d key tap Grave\n' "$1" $(($1 + 2)) "$2" "$enter" $((enter + 2))
-}
-
 play() {  # map mode -> the statistics file
   stats="$folder/$1.$2.txt"
-  { command_at 5 "map $1 9 $2"; command_at 60 "fraglimit 100000"; } >"$folder/script.txt"
-  # The game starts near frame 30; it then runs the asked minutes at 80 frames a second.
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" -d3d --dir "$folder" --fixed-step --seed "$seed" \
-    --script "$folder/script.txt" --stats "$stats" --frames $((30 + minutes * 60 * 80)) >/dev/null 2>&1
+  (cd "$folder" && "$program" "$1" "$2" "$minutes" "$seed" "$stats" >/dev/null 2>&1)
   echo "$stats"
 }
 
@@ -63,13 +56,13 @@ summarise() {  # statistics file -> one table row
     $1 == "powerup" && field("kind") == "weapon" { if (field("taken") == 0) { untaken++; names = names " " field("item") } }
     END {
       reach = (best == "" || bottom == top) ? 0 : 100 * (bottom - best) / (bottom - top)
-      printf "%-16s %-4s %4.0f %% (%3d of %3d) %6d %6.0f %% %7d %5d%-14s %5.0f %% %6.2f %6d\n",
+      printf "%-16s %-4s %4.0f %% (%3d of %3d) %6d %6.0f %% %7d %7d %5.0f %% %6.2f %6d  %s\n",
         title, mode, deaths ? 100 * fell / deaths : 0, fell, deaths, bursts, alive ? 100 * armed / alive : 0,
-        weapons, untaken, names, reach, (bots && time) ? frags / (bots * time / 60) : 0, stuck
+        weapons, untaken, reach, (bots && time) ? frags / (bots * time / 60) : 0, stuck, names
     }' "$1"
 }
 
-printf '%-16s %-4s %-19s %6s %8s %7s %-19s %7s %6s %6s\n' map mode "falls" jets armed weapons "untaken" reach "frag/m" stuck
+printf '%-16s %-4s %-19s %6s %8s %7s %7s %7s %6s %6s %s\n' map mode falls jets armed weapons untaken reach frag/m stuck 'never taken'
 for map in "$@"; do
   stats=$(play "$map" ffa)
   summarise "$stats"

@@ -1,0 +1,43 @@
+// One match of bots, played by the game's own frame without a window, renderer, sound or
+// input, as fast as the machine allows; its statistics are written to the given file. The
+// bot-play benchmark (bot_play.sh) runs it once per map and mode.
+//
+//   bot_play MAP MODE MINUTES SEED STATS [CLIENTS]
+//
+// Run it inside a game folder (one holding Data/); MAP is a file name in Data/Maps without
+// ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/application.h"
+#include "game/game.h"
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: bot_play MAP MODE MINUTES SEED STATS [CLIENTS]\n");
+    return 2;
+  }
+  const std::string map = argv[1];
+  const std::string mode = argv[2];
+  const int minutes = std::atoi(argv[3]);
+  RunOptions options;
+  options.fixedStep = true;
+  options.seed = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
+  options.statsPath = argv[5];
+  const int clients = argc > 6 ? std::atoi(argv[6]) : 9;
+
+  Application application(options, nullptr);
+  application.StartGame(map + ".qfm", clients, mode);
+  Game* game = application.Game();
+  if (!game) {
+    std::fprintf(stderr, "cannot start a game on %s\n", map.c_str());
+    return 1;
+  }
+  // Nobody wins: the match lasts the whole time.
+  game->SetFragLimit(1 << 30);
+  const int frames = minutes * 60 * static_cast<int>(Application::kTargetFrameRate);
+  for (int frame = 0; frame < frames; ++frame) application.Frame();
+  application.DestroyGame();
+  return 0;
+}
