@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/frame_pacer.h"
 #include "app/run_options.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
   mark("2\n");
   std::unique_ptr<platform::Window> window;
   if (platform::StartPlatform())
-    window = platform::Window::Create({kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL});
+    window = platform::Window::Create(
+        {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0});
   if (!window) {
     std::fprintf(stderr, "Cannot open the game window\n");
     return 0;
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     application.InitialiseInput();
     application.InitialiseSound();
 
+    FramePacer pacer;
     for (int frame = 0;; ++frame) {
       script.PostEvents(frame, *window);
       window->PumpEvents();
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
       application.Frame();
       if (options.frameLimit >= 0 && frame + 1 >= options.frameLimit) application.RequestQuit();
       if (application.QuitRequested()) break;
+      pacer.EndFrame(application.FrameRateCap());
     }
     visitWebsite = application.VisitWebsite();
   }

@@ -97,6 +97,24 @@ TEST(RunOptions, LongOptions) {
   EXPECT_FALSE(RunOptions::Parse({"--seed", "many"}).seed.has_value());
 }
 
+TEST(RunOptions, FrameRateCap) {
+  struct Case {
+    std::vector<std::string> words;
+    int cap;
+  };
+  const Case cases[] = {
+      {{}, RunOptions::kDefaultFrameRateCap},
+      {{"--fps-cap", "60"}, 60},
+      {{"--fps-cap", "0"}, RunOptions::kDefaultFrameRateCap},
+      {{"--fps-cap", "fast"}, RunOptions::kDefaultFrameRateCap},
+      {{"--uncapped"}, 0},
+      {{"--fps-cap", "60", "--uncapped"}, 0},
+      {{"--fixed-step"}, 0},  // measurements and reproductions run flat out
+      {{"--fixed-step", "--fps-cap", "50"}, 50},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunOptions::Parse(c.words).FrameRateCap(), c.cap) << c.words.size();
+}
+
 TEST(Files, PathsAndPatterns) {
   EXPECT_EQ(platform::NativePath("Data\\Maps\\dm1.qfm"), "Data/Maps/dm1.qfm");
   struct Case {

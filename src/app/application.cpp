@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -128,6 +129,12 @@ void Application::Frame() {
     frontEnd->Draw(*renderer, SpeedFactor());
   if (console) console->Draw(*renderer);
   renderer->EndFrame();
+}
+
+int Application::FrameRateCap() const {
+  const int cap = options.FrameRateCap();
+  if (cap == 0 || (game && !game->IsShowingResults())) return cap;
+  return std::min(cap, kQuietFrameRate);
 }
 
 void Application::HandleMessage(const platform::WindowMessage& message) {

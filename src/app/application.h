@@ -36,6 +36,8 @@ class Application {
   static constexpr float kTargetFrameRate = 80.0f;
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;
+  // The menus, the results and the farewell move little: this many frames a second will do.
+  static constexpr int kQuietFrameRate = 30;
 
   Application(const RunOptions& options, platform::Window* window);
   ~Application();
@@ -70,6 +72,8 @@ class Application {
   void RequestQuit() { quitRequested = true; }
   void ShowExitScreen() { exitScreen = true; }
   bool QuitRequested() const { return quitRequested; }
+  // Frames a second the main loop should draw at most now; 0 for as many as it can.
+  int FrameRateCap() const;
   bool VisitWebsite() const { return visitWebsite; }
 
   // printf rules; texts composed from names go through "%s".

@@ -34,6 +34,11 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
       options.consoleLogPath = words[++i];
     } else if (word == "--stats" && hasValue) {
       options.statsPath = words[++i];
+    } else if (word == "--fps-cap" && hasValue) {
+      if (ParseNumber(words[++i], number) && number > 0 && number <= 1000)
+        options.frameRateCap = static_cast<int>(number);
+    } else if (word == "--uncapped") {
+      options.uncapped = true;
     } else if (word == "--fixed-step") {
       options.fixedStep = true;
     } else if (word == "--fullscreen") {

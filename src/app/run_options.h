@@ -11,14 +11,26 @@ struct RunOptions {
 
   RendererKind renderer = kOpenGL;
   int bitsPerPixel = 16;
-  std::string gameFolder;        // --dir
-  int frameLimit = -1;           // --frames; -1 runs until asked to quit
-  bool fixedStep = false;        // --fixed-step
-  std::optional<unsigned> seed;  // --seed
-  std::string scriptPath;        // --script
-  std::string consoleLogPath;    // --console-log
-  bool fullscreen = false;       // --fullscreen
-  std::string statsPath;         // --stats: match statistics are written here
+  std::string gameFolder;           // --dir
+  int frameLimit = -1;              // --frames; -1 runs until asked to quit
+  bool fixedStep = false;           // --fixed-step
+  std::optional<unsigned> seed;     // --seed
+  std::string scriptPath;           // --script
+  std::string consoleLogPath;       // --console-log
+  bool fullscreen = false;          // --fullscreen
+  std::string statsPath;            // --stats: match statistics are written here
+  std::optional<int> frameRateCap;  // --fps-cap: the most frames a second a game draws
+  bool uncapped = false;            // --uncapped: draw as fast as the machine allows
+
+  // A common display's refresh rate: more frames than this nobody sees.
+  static constexpr int kDefaultFrameRateCap = 144;
+
+  // The most frames a second the game may draw; 0 for no limit. Fixed-step runs are
+  // measurements and reproductions, unpaced unless a cap is asked for.
+  int FrameRateCap() const {
+    if (uncapped || (fixedStep && !frameRateCap)) return 0;
+    return frameRateCap.value_or(kDefaultFrameRateCap);
+  }
 
   static RunOptions Parse(const std::vector<std::string>& words);
 };

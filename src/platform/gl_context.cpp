@@ -14,8 +14,11 @@ std::unique_ptr<GLContext> GLContext::Create(Window& window) {
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
-  // The game loop never waits: motion is scaled by the measured frame time instead.
-  SDL_GL_SetSwapInterval(0);
+  // In step with the display where the driver offers it (adaptive first, so a late frame
+  // shows at once instead of waiting a whole refresh); the main loop's frame cap covers the
+  // rest. Unpaced runs never wait here.
+  if (!window.SyncsToDisplay() || (SDL_GL_SetSwapInterval(-1) != 0 && SDL_GL_SetSwapInterval(1) != 0))
+    SDL_GL_SetSwapInterval(0);
   int doubleBuffered = 0;
   SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffered);
   return std::unique_ptr<GLContext>(new GLContext(window, context, doubleBuffered != 0));

@@ -52,10 +52,11 @@ std::unique_ptr<Window> Window::Create(const Options& options) {
                               kScreenWidth, kScreenHeight, flags);
   if (!window) return nullptr;
   SetIcon(window);
-  return std::unique_ptr<Window>(new Window(window, openGL));
+  return std::unique_ptr<Window>(new Window(window, openGL, options.syncToDisplay));
 }
 
-Window::Window(SDL_Window* window, bool openGL) : window(window), openGL(openGL) {}
+Window::Window(SDL_Window* window, bool openGL, bool syncToDisplay)
+    : window(window), openGL(openGL), syncToDisplay(syncToDisplay) {}
 
 Window::~Window() { SDL_DestroyWindow(window); }
 

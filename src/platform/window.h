@@ -35,7 +35,8 @@ class Window {
   struct Options {
     std::string title;
     bool fullscreen = false;
-    bool openGL = true;  // a window that will carry an OpenGL context must be made for it
+    bool openGL = true;          // a window that will carry an OpenGL context must be made for it
+    bool syncToDisplay = false;  // present in step with the display where the driver can
   };
 
   // Null when no window can be had at all.
@@ -59,17 +60,19 @@ class Window {
 
   PictureRect Picture() const;
   bool IsOpenGL() const { return openGL; }
+  bool SyncsToDisplay() const { return syncToDisplay; }
   SDL_Window* Handle() const { return window; }
 
   // Screen pixels to window pixels, for input that is injected rather than typed.
   void ScreenToWindow(int screenX, int screenY, int& windowX, int& windowY) const;
 
  private:
-  Window(SDL_Window* window, bool openGL);
+  Window(SDL_Window* window, bool openGL, bool syncToDisplay);
   void WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const;
 
   SDL_Window* window;
   bool openGL;
+  bool syncToDisplay;
   std::deque<WindowMessage> messages;
   std::vector<RawKeyEvent> keyEvents;
   bool focusLost = false;
