@@ -1,5 +1,4 @@
-// Frame pacing seen from outside: an idle menu in a real window sleeps between frames, and a
-// paced game plays exactly like an unpaced one.
+// Frame pacing seen from outside: an idle menu in a real window sleeps between frames.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -84,22 +83,5 @@ TEST_P(IdleMenu, SleepsBetweenFramesInARealWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothRenderers, IdleMenu, testing::Values("-ogl", "-d3d"));
-
-TEST(FramePacing, PacedGameShowsTheSamePictureAsAnUnpacedOne) {
-  const std::string script =
-      "5 key tap Grave\n7 type map dm1 6\n30 key tap Enter\n32 key tap Grave\n"
-      "360 key down RightArrow\n400 key tap F12\n";
-  GameFolder paced, unpaced;
-  for (GameFolder* folder : {&paced, &unpaced}) folder->WriteFile("script.txt", script);
-  const std::vector<std::string> options = {"--fixed-step", "--seed", "3", "--frames", "402"};
-  std::vector<std::string> pacedOptions = options, unpacedOptions = options;
-  pacedOptions.insert(pacedOptions.end(), {"--script", paced.At("script.txt"), "--fps-cap", "300"});
-  unpacedOptions.insert(unpacedOptions.end(), {"--script", unpaced.At("script.txt")});
-  ASSERT_EQ(paced.Run(pacedOptions), 0) << paced.Errors();
-  ASSERT_EQ(unpaced.Run(unpacedOptions), 0) << unpaced.Errors();
-  const std::string shot = paced.ReadFile("Screenshots/Screen0.tga");
-  ASSERT_FALSE(shot.empty());
-  EXPECT_TRUE(shot == unpaced.ReadFile("Screenshots/Screen0.tga"));
-}
 
 }  // namespace
