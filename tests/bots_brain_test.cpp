@@ -94,6 +94,11 @@ TEST_F(BotBrainTest, AtAPlatformEndTheBotJumpsDropsOrTurnsBack) {
       {"gap of 150, 110 higher", {150, -110, 300, -70}, false, 0.0f, Soldier::kLeft},
       {"gap of 250", {250, 0, 400, 40}, false, 0.0f, Soldier::kLeft},
       {"lower platform under the end: walks off", {-50, 100, 200, 140}, false, 0.0f, Soldier::kRight},
+      // A bridge over the end is in the way of a jump, not a place to land.
+      {"bridge 60 higher over the end", {-40, -60, 200, -36}, false, 0.0f, Soldier::kLeft},
+      {"bridge 60 higher, 5 past the end", {5, -60, 200, -36}, false, 0.0f, Soldier::kLeft},
+      {"ledge 60 higher, 30 past the end", {30, -60, 200, -36}, false, -4.5f, Soldier::kRight},
+      {"left end under a bridge", {-300, -60, -60, -36}, true, 0.0f, Soldier::kRight},
       {"left end, gap of 150", {-400, 0, -250, 40}, true, -4.5f, Soldier::kLeft},
       {"left end, nothing near", {-700, 0, -450, 40}, true, 0.0f, Soldier::kRight},
   };
@@ -105,6 +110,41 @@ TEST_F(BotBrainTest, AtAPlatformEndTheBotJumpsDropsOrTurnsBack) {
     EXPECT_EQ(bot.velocity.y, c.velocityY) << c.what;
     EXPECT_EQ(bot.moveDirection, c.direction) << c.what;
     EXPECT_EQ(bot.bot.jetTimer, 0.0f) << c.what;  // no fuel, no jet burst
+  }
+}
+
+TEST_F(BotBrainTest, WithFuelTheBotFliesOffPlatformEnds) {
+  const WorldRect below{-50, 100, 200, 140}, ledge{150, -60, 300, -36};
+  struct Case {
+    const char* what;
+    std::vector<WorldRect> others;
+  } cases[] = {
+      {"a lower platform under the end", {below}},
+      {"a ledge to jump to", {ledge}},
+      {"both", {below, ledge}},
+  };
+  for (const Case& c : cases) {
+    int bursts = 0;
+    const int attempts = 80;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+      std::vector<WorldRect> platforms = {{-100, 0, 0, 40}};
+      platforms.insert(platforms.end(), c.others.begin(), c.others.end());
+      Start(platforms);
+      Soldier& bot = PlaceBot(1, {2, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+      bot.jetFuel = 80.0f;
+      BotThink(bot, *game);
+      if (bot.bot.jetTimer == 0.0f) continue;
+      ++bursts;
+      EXPECT_GE(bot.bot.jetTimer, 100.0f) << c.what;
+      EXPECT_LE(bot.bot.jetTimer, 500.0f) << c.what;
+      EXPECT_EQ(bot.velocity.y, 0.0f) << c.what << ": a burst instead of a jump";
+      // From the next frame on the bot holds Jet while the burst lasts.
+      BotThink(bot, *game);
+      EXPECT_TRUE(bot.jetting) << c.what;
+    }
+    // A coin decides (two in a row where it may also drop), so neither always nor never.
+    EXPECT_GT(bursts, attempts / 10) << c.what;
+    EXPECT_LT(bursts, attempts * 9 / 10) << c.what;
   }
 }
 
@@ -276,6 +316,47 @@ TEST_F(BotBrainTest, TheBotTurnsToItsTargetAndFiresOnlyWithinItsAccuracy) {
     for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle - 45.0f), acc + 1e-3f) << acc;
     // The aim swung up one degree a frame and stopped on the target.
     EXPECT_NEAR(bot.aimAngle, 45.0f, 1e-3f) << acc;
+  }
+}
+
+TEST_F(BotBrainTest, TheScanPassesOverTeammatesInATeamGame) {
+  // Slots 1 and 3 are red, 0 and 2 blue. The red bot's nearest soldier is its teammate.
+  Start({{-900, 0, 900, 40}}, 0, 5.0f, 4, Game::kTeamGame);
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+  PlaceBot(0, {-500, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  PlaceBot(2, {300, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  PlaceBot(3, {60, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  // Teammates take nothing from the budget: both enemies are tested in the first frame.
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.bot.target, 2);
+}
+
+TEST_F(BotBrainTest, AGrenadeLauncherIsFiredOnlyOutsideTeamGames) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<int> carried;  // the first in hand
+    int holds;                 // kind in hand afterwards
+    bool fires;
+  } cases[] = {
+      {"free-for-all", Game::kFreeForAll, {kGrenadeLauncher, kPlatinum, kM4}, kGrenadeLauncher, true},
+      {"team game: the next weapon", Game::kTeamGame, {kGrenadeLauncher, kPlatinum, kM4}, kM4, false},
+      {"team game: the pistol, when nothing else", Game::kTeamGame, {kPlatinum, kGrenadeLauncher}, kPlatinum, false},
+  };
+  for (const Case& c : cases) {
+    Start({{-900, 0, 900, 40}}, 0, 5.0f, 2, c.mode);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+    bot.weapons.clear();
+    for (int kind : c.carried) bot.weapons.push_back(std::make_unique<RecordingWeapon>(kind));
+    bot.currentWeapon = c.carried[0] == kPlatinum ? 1 : 0;
+    for (int frame = 0; frame < 50; ++frame) {
+      BotThink(bot, *game);
+      EXPECT_EQ(bot.CurrentWeaponObject()->Kind(), c.holds) << c.what;
+    }
+    std::size_t launcherShots = 0;
+    for (const auto& weapon : bot.weapons)
+      if (weapon->Kind() == kGrenadeLauncher) launcherShots += static_cast<RecordingWeapon&>(*weapon).shotAngles.size();
+    EXPECT_EQ(launcherShots > 0, c.fires) << c.what;
   }
 }
 

@@ -55,6 +55,21 @@ void JetOrJump(Soldier& bot) {
     bot.Jump();
 }
 
+// The grenade launcher is never fired in a team game, where it would hurt the bot's team.
+bool MayNotFire(int kind, const Game& game) { return kind == kGrenadeLauncher && game.teamGame; }
+
+// Carrying a weapon it will not fire, the bot takes the next one it will, the pistol only when
+// nothing else is left.
+void TakeAWeaponItMayFire(Soldier& bot, const Game& game) {
+  const int count = static_cast<int>(bot.weapons.size());
+  for (int tries = 0; tries < count; ++tries) {
+    bot.NextWeapon();
+    const int kind = KindOf(bot);
+    if (kind != kPlatinum && !MayNotFire(kind, game)) return;
+  }
+  for (int tries = 0; tries < count && KindOf(bot) != kPlatinum; ++tries) bot.NextWeapon();
+}
+
 void LieInWait(Soldier& bot, Game& game, bool crouch, float maxTime) {
   for (const Soldier& other : game.soldiers) {
     if (&other == &bot || !other.alive || other.moveDirection != Soldier::kNone) continue;
@@ -84,10 +99,14 @@ void HandlePlatformEdge(Soldier& bot, const Game& game) {
 
   bool canDrop = false;
   bool canJump = false;
+  const float edge = atLeft ? p0.x1 : p0.x2;
   for (const Platform& platform : game.map.platforms) {
     const WorldRect& p = platform.rect;
     const bool lower = p0.y1 < p.y1;
-    const bool reachable = !lower && p0.y1 - p.y1 < kMaxJumpRise;
+    // A platform above the edge itself is no landing: a jump there meets its underside and
+    // the bot drops back past the end.
+    const bool overhead = p.y1 < p0.y1 && p.x1 < edge + Soldier::kHalfWidth && p.x2 > edge - Soldier::kHalfWidth;
+    const bool reachable = !lower && !overhead && p0.y1 - p.y1 < kMaxJumpRise;
     if (atLeft) {
       if (lower && p.x1 < p0.x1 && p0.x1 < p.x2) canDrop = true;
       if (reachable && p.x1 < p0.x1 && p0.x1 - p.x2 < kMaxJumpGap) canJump = true;
@@ -362,6 +381,7 @@ void BotThink(Soldier& bot, Game& game) {
   }
 
   if (KindOf(bot) == kPlatinum) bot.NextWeapon();
+  if (MayNotFire(KindOf(bot), game)) TakeAWeaponItMayFire(bot, game);
 
   if (state.target >= 0)
     Fight(bot, game, profile, sf);

@@ -22,18 +22,14 @@ class MapBuilder {
     solid(x1, y1, x2, y2);
     solid(-x2, y1, -x1, y2);
   }
-  void spawn(float x, float standTop, int team = 0) {
-    map.spawnPoints.push_back({x, standTop - kSpawnLift, team});
-  }
+  void spawn(float x, float standTop, int team = 0) { map.spawnPoints.push_back({x, standTop - kSpawnLift, team}); }
   void item(int kind, float x, float standTop, const std::string& name = "None") {
     Powerup& p = map.powerups.emplace_back();
     p.kind = kind;
     p.position = {x, standTop - kItemLift};
     p.itemName = name;
   }
-  void weapon(const std::string& section, float x, float standTop) {
-    item(Powerup::kWeapon, x, standTop, section);
-  }
+  void weapon(const std::string& section, float x, float standTop) { item(Powerup::kWeapon, x, standTop, section); }
 
   GameMap finish() {
     map.rebuildBounds();
@@ -66,7 +62,8 @@ GameMap Arena() {
   b.spawn(700, 320);
   b.item(Powerup::kHealth, 400, 240);
   b.item(Powerup::kArmour, 400, 560);
-  b.item(Powerup::kJetpack, 50, 560);
+  // On a ledge, so that whoever takes it soon walks off an end and can fly.
+  b.item(Powerup::kJetpack, 160, 480);
   b.item(Powerup::kAmmo, 750, 560);
   b.weapon("SG", 230, 480);
   b.weapon("M4", 570, 480);
@@ -75,10 +72,12 @@ GameMap Arena() {
   return b.finish();
 }
 
-// A shaft 2400 high whose ledges sit 200 apart, twice a jump: climbing takes a jetpack.
+// A shaft 2400 high whose ledges sit 200 apart, twice a jump: climbing takes a jetpack. A dais
+// on the floor gives the first take-off, and fresh jetpacks wait on the way up.
 GameMap Spire() {
   MapBuilder b("Jetpack Spire");
   b.solid(0, 2360, 800, 2400);
+  b.solid(300, 2310, 500, 2360);
   b.solid(0, 0, 24, 2360);
   b.solid(776, 0, 800, 2360);
   b.solid(24, 0, 776, 24);
@@ -93,41 +92,48 @@ GameMap Spire() {
     }
   }
   b.solid(330, 140, 470, 164);
-  for (float x : {100.0f, 300.0f, 500.0f, 700.0f}) b.spawn(x, 2360);
+  for (float x : {100.0f, 250.0f, 550.0f, 700.0f}) b.spawn(x, 2360);
   b.spawn(150, 2160);
   b.spawn(640, 1960);
   b.spawn(150, 1760);
   b.spawn(640, 1560);
   b.spawn(150, 1360);
   b.spawn(640, 1160);
-  for (float x : {200.0f, 400.0f, 600.0f}) b.item(Powerup::kJetpack, x, 2360);
-  b.item(Powerup::kJetpack, 240, 1760);
-  b.item(Powerup::kJetpack, 240, 960);
+  for (float x : {200.0f, 600.0f}) b.item(Powerup::kJetpack, x, 2360);
+  b.item(Powerup::kJetpack, 700, 2260);
+  for (float y : {1760.0f, 1360.0f, 960.0f, 560.0f}) b.item(Powerup::kJetpack, 240, y);
+  for (float y : {1560.0f, 1160.0f, 360.0f}) b.item(Powerup::kJetpack, 560, y);
+  b.item(Powerup::kJetpack, 700, 760);
   b.item(Powerup::kHealth, 60, 2160);
-  b.item(Powerup::kArmour, 740, 1560);
+  b.item(Powerup::kArmour, 400, 140);
   b.item(Powerup::kAmmo, 60, 1360);
-  b.weapon("M4", 700, 2260);
-  b.weapon("Flamer", 100, 960);
-  b.weapon("SR", 400, 140);
-  b.weapon("RL", 700, 760);
+  b.weapon("SG", 100, 2360);
+  b.weapon("M4", 400, 2310);
+  b.weapon("Flamer", 560, 1960);
+  // The rifle and the rockets at ledge ends in the top third, where climbers take off again;
+  // armour on the perch at the very top.
+  b.weapon("RL", 520, 760);
+  b.weapon("SR", 280, 560);
   return b.finish();
 }
 
-// Mirror image about x = 0: red holds the west fort, blue the east; a bridge spans the pit.
+// Mirror image about x = 0: red holds the west fort, blue the east; a bridge level with the
+// ground spans the pit, and a staircase of blocks climbs from each fort towards the middle.
 GameMap TwinForts() {
   MapBuilder b("Twin Forts");
-  b.solidPair(-1600, 560, -100, 600);     // ground either side of the pit
-  b.solidPair(-1600, 0, -1576, 560);      // outer walls
-  b.solidPair(-1500, 440, -1100, 464);    // fort floors
+  b.solidPair(-1600, 560, -100, 600);    // ground either side of the pit
+  b.solidPair(-1600, -400, -1576, 560);  // outer walls, up to the roof
+  b.solid(-1576, -424, 1576, -400);      // a roof high above, so nobody flies out
+  b.solidPair(-1500, 440, -1100, 464);   // fort floors
   b.solidPair(-1500, 320, -1100, 344);
-  b.solidPair(-1500, 200, -1150, 224);    // fort roof
-  b.solidPair(-1124, 224, -1100, 320);    // battlement on the top floor
-  b.solidPair(-1000, 480, -850, 504);     // steps towards the middle
-  b.solidPair(-760, 400, -600, 424);
-  b.solidPair(-520, 330, -320, 354);
-  b.solidPair(-560, 488, -536, 560);      // cover on the ground
-  b.solid(-100, 480, 100, 504);           // the bridge over the pit
-  b.solid(-60, 260, 60, 284);             // the centre perch
+  b.solidPair(-1500, 200, -1150, 224);  // fort roof
+  b.solidPair(-1124, 224, -1100, 320);  // battlement on the top floor
+  b.solidPair(-1000, 480, -700, 560);   // steps towards the middle, each on the one below
+  b.solidPair(-760, 400, -480, 480);
+  b.solidPair(-520, 330, -190, 400);
+  b.solidPair(-260, 488, -236, 560);  // cover on the ground
+  b.solid(-100, 560, 100, 584);       // the bridge over the pit
+  b.solid(-80, 270, 80, 294);         // the centre perch, a jump from the top step
   const float redSpawns[][2] = {{-1540, 560}, {-1400, 560}, {-1250, 560}, {-1450, 440},
                                 {-1200, 440}, {-1450, 320}, {-1250, 320}, {-1350, 200}};
   for (const auto& s : redSpawns) {
@@ -137,14 +143,14 @@ GameMap TwinForts() {
   for (int side : {-1, 1}) {
     b.item(Powerup::kHealth, side * 1300.0f, 440);
     b.item(Powerup::kArmour, side * 1300.0f, 200);
-    b.item(Powerup::kJetpack, side * 1150.0f, 560);
+    b.item(Powerup::kJetpack, side * 1420.0f, 440);
     b.item(Powerup::kAmmo, side * 1480.0f, 320);
-    b.weapon("GL", side * 925.0f, 480);
-    b.weapon("SR", side * 420.0f, 330);
-    b.weapon("C4", side * 680.0f, 400);
+    b.weapon("GL", side * 1150.0f, 440);
+    b.weapon("C4", side * 1300.0f, 320);
+    b.weapon("SR", side * 925.0f, 480);
   }
-  b.weapon("Blaster", 0, 260);
-  b.weapon("Sapper", 0, 480);
+  b.weapon("Blaster", -800, 480);
+  b.weapon("Sapper", 800, 480);
   return b.finish();
 }
 
@@ -164,33 +170,35 @@ GameMap SpringYard() {
   b.solid(600, 400, 1000, 424);
   b.solid(200, 300, 420, 324);
   b.solid(1180, 300, 1400, 324);
-  b.bouncer(780, 376, 820, 400, -9.0f);
-  b.solid(700, 140, 900, 164);
+  // Beside the perch rather than under it, so a bounce can land on top.
+  b.bouncer(620, 376, 660, 400, -9.0f);
+  b.solid(760, 140, 960, 164);
   for (float x : {60.0f, 400.0f, 600.0f, 1000.0f, 1200.0f, 1540.0f}) b.spawn(x, 860);
   b.spawn(240, 560);
   b.spawn(1360, 560);
-  b.spawn(650, 400);
+  b.spawn(720, 400);
   b.spawn(950, 400);
   b.item(Powerup::kHealth, 310, 300);
   b.item(Powerup::kArmour, 1290, 300);
-  b.item(Powerup::kJetpack, 920, 860);
-  b.item(Powerup::kAmmo, 700, 400);
+  b.item(Powerup::kJetpack, 240, 560);
+  b.item(Powerup::kAmmo, 860, 140);
+  b.weapon("M4", 400, 860);
   b.weapon("Flamer", 120, 560);
   b.weapon("Blaster", 1480, 560);
-  b.weapon("RL", 800, 140);
+  b.weapon("RL", 700, 400);
   b.weapon("SG", 900, 400);
   return b.finish();
 }
 
-// Wide enough for a full server: ground in four pieces with bridges over the gaps, six
-// staggered tiers a jump apart, cover walls, and a high deck reached only by jetpack.
+// Wide enough for a full server: ground in four pieces with bridges level with it over the
+// gaps, six staggered tiers, cover walls, and high decks reached only by jetpack.
 GameMap Expanse() {
   MapBuilder b("Great Expanse");
   constexpr float kGround = 1500.0f;
   constexpr float kTier = 85.0f;
   const float groundPieces[][2] = {{0, 1100}, {1300, 2300}, {2500, 3500}, {3700, 4800}};
   for (const auto& g : groundPieces) b.solid(g[0], kGround, g[1], kGround + 40);
-  for (float gap : {1100.0f, 2300.0f, 3500.0f}) b.solid(gap - 60, 1410, gap + 260, 1434);
+  for (float gap : {1100.0f, 2300.0f, 3500.0f}) b.solid(gap, kGround, gap + 200, kGround + 24);
   b.solid(0, 0, 24, kGround);
   b.solid(4776, 0, 4800, kGround);
   for (float x : {650.0f, 1800.0f, 3000.0f, 4150.0f}) b.solid(x, kGround - 72, x + 24, kGround);
@@ -220,14 +228,15 @@ GameMap Expanse() {
   const char* weapons[] = {"Platinum", "GL", "M4", "SR", "RL", "SG", "Flamer", "Blaster", "C4", "Sapper"};
   const float weaponPlaces[] = {300, 850, 1450, 2000, 2800, 3250, 3850, 4350, 4700, 1000};
   for (int i = 0; i < 10; ++i) b.weapon(weapons[i], weaponPlaces[i], kGround);
-  for (float deck : {700.0f, 2300.0f, 3900.0f}) b.weapon("RL", deck + 130, 640);
-  for (float px : {150.0f, 2600.0f, 4500.0f}) {
-    b.item(Powerup::kHealth, px, kGround);
-    b.item(Powerup::kJetpack, px + 80, kGround);
-  }
+  // Rockets and jetpacks on the first tier, whose ends are where a bot takes off; armour as
+  // the prize of the decks.
+  for (float x : {1640.0f, 3140.0f, 3900.0f}) b.weapon("RL", x, kGround - kTier - 60);
+  for (float px : {150.0f, 2600.0f, 4500.0f}) b.item(Powerup::kHealth, px, kGround);
+  for (float x : {440.0f, 2340.0f, 4240.0f}) b.item(Powerup::kJetpack, x, kGround - kTier - 60);
+  for (float deck : {700.0f, 2300.0f, 3900.0f}) b.item(Powerup::kArmour, deck + 130, 640);
   for (float px : {1200.0f, 3600.0f}) {
-    b.item(Powerup::kArmour, px, 1410);
-    b.item(Powerup::kAmmo, px + 60, 1410);
+    b.item(Powerup::kArmour, px, kGround);
+    b.item(Powerup::kAmmo, px + 60, kGround);
   }
   return b.finish();
 }

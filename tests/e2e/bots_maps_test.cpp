@@ -1,0 +1,82 @@
+// Eight bots on every shipped map for two game minutes in the real binary, headless, read
+// back from --stats: nobody falls off a map, and where the map is a jetpack climb the bots
+// fly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+
+namespace {
+
+std::string ConsoleCommand(int at, const std::string& command) {
+  const int enter = at + 4 + 2 * static_cast<int>(command.size());
+  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
+         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
+}
+
+// The value of key in a line of "key=value" fields; -1 when it is missing.
+int Field(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(" " + key + "=");
+  return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + key.size() + 2);
+}
+
+std::vector<std::string> SoldierLines(const std::string& stats) {
+  std::vector<std::string> lines;
+  for (std::size_t at = stats.find("soldier "); at != std::string::npos; at = stats.find("\nsoldier ", at)) {
+    if (stats[at] == '\n') ++at;
+    lines.push_back(stats.substr(at, stats.find('\n', at) - at));
+  }
+  return lines;
+}
+
+struct Match {
+  const char* map;
+  const char* mode;
+  bool jetpackClimb;
+};
+
+void PrintTo(const Match& match, std::ostream* out) { *out << match.map << " " << match.mode; }
+
+class BotsOnEveryMap : public testing::TestWithParam<Match> {};
+
+TEST_P(BotsOnEveryMap, NobodyFallsOffAndOnTheSpireTheyFly) {
+  const Match& match = GetParam();
+  GameFolder folder;
+  // The game starts near frame 40; two game minutes later the run stops and the statistics
+  // are written. The player stands idle; the frag limit is out of reach.
+  folder.WriteFile("script.txt", ConsoleCommand(5, std::string("map ") + match.map + " 9 " + match.mode) +
+                                     ConsoleCommand(60, "fraglimit 100000"));
+  ASSERT_EQ(folder.Run({"-d3d", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"), "--stats",
+                        folder.At("stats.txt"), "--frames", std::to_string(40 + 2 * 60 * 80)}),
+            0)
+      << folder.Errors();
+
+  const std::string stats = folder.ReadFile("stats.txt");
+  const std::vector<std::string> soldiers = SoldierLines(stats);
+  ASSERT_EQ(soldiers.size(), 9u) << stats;
+  int deaths = 0, falls = 0, bursts = 0;
+  for (const std::string& line : soldiers) {
+    deaths += Field(line, "deaths");
+    falls += Field(line, "fell");
+    bursts += Field(line, "jetbursts");
+  }
+  EXPECT_GT(deaths, 0) << "the bots fight";
+  EXPECT_EQ(falls, 0) << stats;
+  if (match.jetpackClimb) {
+    EXPECT_GT(bursts, 0) << stats;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedMaps, BotsOnEveryMap,
+                         testing::Values(Match{"dm1", "ffa", false}, Match{"expanse", "ffa", false},
+                                         Match{"forts", "ffa", false}, Match{"forts", "team", false},
+                                         Match{"spire", "ffa", true}, Match{"springs", "ffa", false}),
+                         [](const testing::TestParamInfo<Match>& info) {
+                           return std::string(info.param.map) + "_" + info.param.mode;
+                         });
+
+}  // namespace
