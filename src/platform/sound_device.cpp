@@ -99,8 +99,14 @@ SoundDevice::~SoundDevice() {
 }
 
 std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::size_t frameCount) {
-  if (frameCount == 0) return nullptr;
-  auto samples = std::make_shared<std::vector<std::int16_t>>(frameCount * kChannels, 0);
+  return CreateBuffer(std::vector<std::int16_t>(frameCount * kChannels, 0));
+}
+
+std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::vector<std::int16_t> frames) {
+  // A half frame at the end cannot be played.
+  frames.resize(frames.size() / kChannels * kChannels);
+  if (frames.empty()) return nullptr;
+  auto samples = std::make_shared<std::vector<std::int16_t>>(std::move(frames));
   return std::unique_ptr<SoundBuffer>(new SoundBuffer(*this, std::move(samples)));
 }
 

@@ -62,6 +62,8 @@ class SoundDevice {
 
   // A silent, stopped buffer; null for zero frames.
   std::unique_ptr<SoundBuffer> CreateBuffer(std::size_t frameCount);
+  // A stopped buffer that takes over interleaved stereo frames; null for none.
+  std::unique_ptr<SoundBuffer> CreateBuffer(std::vector<std::int16_t> frames);
   // Mixes the next frameCount frames of the playing buffers into out (interleaved stereo) and
   // advances them, as the output does on its own for an opened device.
   void Render(std::int16_t* out, std::size_t frameCount);

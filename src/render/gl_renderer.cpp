@@ -1,6 +1,9 @@
 #include "render/gl_renderer.h"
 
+// Multiple draws in one call are OpenGL 1.4; every driver that runs the game has them.
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -20,6 +23,9 @@ constexpr double kRadiansPerDegree = 0.017453292519444445;
 constexpr int kShotWidth = 800;
 constexpr int kShotHeight = 600;
 constexpr std::size_t kTgaHeaderSize = 18;
+
+// Colours reach OpenGL as the same floats its own byte colour calls would make.
+constexpr float Channel(std::uint8_t value) { return static_cast<float>(value) / 255.0f; }
 
 }  // namespace
 
@@ -45,6 +51,9 @@ GLRenderer::GLRenderer(platform::Window* window, int width, int height, int bits
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
   SetTextureFiltering(true);
 }
 
@@ -81,6 +90,7 @@ void GLRenderer::SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
 
 void GLRenderer::BeginFrame() {
   if (!context) return;
+  Flush();
   inFrame = true;
   // The window may have changed size since the last frame (full screen arrives late).
   SetUpView();
@@ -92,30 +102,22 @@ void GLRenderer::BeginFrame() {
 
 void GLRenderer::EndFrame() {
   if (!context) return;
+  Flush();
   inFrame = false;
   context->Swap();
 }
 
 std::unique_ptr<Texture> GLRenderer::LoadTexture(const std::string& path) {
   auto texture = std::make_unique<GLTexture>(path, context != nullptr);
-  // Uploading bound the new texture; the one drawn with stays the one bound last.
-  if (context) glBindTexture(GL_TEXTURE_2D, boundTexture);
   if (!texture->Loaded()) return nullptr;
+  // Textures go before the renderer does (it is the last thing shut down).
+  texture->SetBeforeRelease([this] { Flush(); });
   return texture;
 }
 
 void GLRenderer::BindTexture(const Texture* texture) {
-  if (!context) return;
   const auto* glTexture = dynamic_cast<const GLTexture*>(texture);
   boundTexture = glTexture ? glTexture->Handle() : 0;
-  glBindTexture(GL_TEXTURE_2D, boundTexture);
-  ApplyFilteringToBound();
-}
-
-void GLRenderer::ApplyFilteringToBound() {
-  // Filtering belongs to each texture in OpenGL; the renderer-wide setting is applied on use.
-  if (boundTexture != 0)
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, textureFiltering ? GL_LINEAR : GL_NEAREST);
 }
 
 void GLRenderer::DrawSprite(float x1, float y1, float x2, float y2, float tu1, float tv1, float tu2, float tv2,
@@ -126,53 +128,88 @@ void GLRenderer::DrawSprite(float x1, float y1, float x2, float y2, float tu1, f
   const float dx1 = x1 - cx, dy1 = y1 - cy, dx2 = x2 - cx, dy2 = y2 - cy;
   const float theta = static_cast<float>(angle * kRadiansPerDegree);
   const float c = std::cos(theta), s = std::sin(theta);
+  const float a = Channel(alpha);
   auto corner = [&](float u, float v, float dx, float dy) {
-    glTexCoord2f(u, v);
-    glVertex2f(c * dx - s * dy + cx, s * dx + c * dy + cy);
+    return BatchVertex{c * dx - s * dy + cx, s * dx + c * dy + cy, u, v, 1.0f, 1.0f, 1.0f, a};
   };
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4ub(255, 255, 255, alpha);
-  glBegin(GL_TRIANGLE_FAN);
-  corner(tu1, tv1, dx1, dy1);
-  corner(tu2, tv1, dx2, dy1);
-  corner(tu2, tv2, dx2, dy2);
-  corner(tu1, tv2, dx1, dy2);
-  glEnd();
-  glPopMatrix();
+  BatchState state;
+  state.kind = BatchState::kFans;
+  state.texture = boundTexture;
+  // Untextured runs ignore filtering; leaving it out lets them join rectangles.
+  state.filtering = boundTexture == 0 || textureFiltering;
+  Gather(state);
+  GatherFan(
+      {corner(tu1, tv1, dx1, dy1), corner(tu2, tv1, dx2, dy1), corner(tu2, tv2, dx2, dy2), corner(tu1, tv2, dx1, dy2)});
 }
 
 void GLRenderer::FillRect(float x1, float y1, float x2, float y2, Colour colour) {
   if (!context) return;
-  glPushMatrix();
-  glLoadIdentity();
-  glColor4ub(colour.r, colour.g, colour.b, colour.a);
   BindTexture(nullptr);
-  glBegin(GL_TRIANGLE_FAN);
-  glVertex2f(x1, y1);
-  glVertex2f(x2, y1);
-  glVertex2f(x2, y2);
-  glVertex2f(x1, y2);
-  glEnd();
-  glPopMatrix();
+  BatchState state;
+  state.kind = BatchState::kFans;
+  Gather(state);
+  const float r = Channel(colour.r), g = Channel(colour.g), b = Channel(colour.b), a = Channel(colour.a);
+  GatherFan(
+      {{x1, y1, 0, 0, r, g, b, a}, {x2, y1, 0, 0, r, g, b, a}, {x2, y2, 0, 0, r, g, b, a}, {x1, y2, 0, 0, r, g, b, a}});
 }
 
 void GLRenderer::DrawLine(float x1, float y1, float x2, float y2, Colour start, Colour end) {
   if (!context) return;
+  BindTexture(nullptr);
+  BatchState state;
+  state.kind = BatchState::kLines;
+  state.lineWidth = lineWidth;
+  state.smoothing = lineSmoothing;
+  Gather(state);
+  vertices.push_back({x1, y1, 0, 0, Channel(start.r), Channel(start.g), Channel(start.b), Channel(start.a)});
+  vertices.push_back({x2, y2, 0, 0, Channel(end.r), Channel(end.g), Channel(end.b), Channel(end.a)});
+}
+
+void GLRenderer::Gather(const BatchState& state) {
+  if (state == batch) return;
+  Flush();
+  batch = state;
+}
+
+void GLRenderer::GatherFan(const BatchVertex (&corners)[4]) {
+  fanFirsts.push_back(static_cast<int>(vertices.size()));
+  fanCounts.push_back(4);
+  vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+}
+
+void GLRenderer::Flush() {
+  if (vertices.empty() || !context) return;
   glPushMatrix();
   glLoadIdentity();
-  // Lines run through pixel centres, so a line along row 540 lights row 540 and not its
-  // neighbour, and the four sides of an outline meet at its corners.
-  glTranslatef(0.5f, 0.5f, 0.0f);
-  glLineWidth(lineWidth);
-  BindTexture(nullptr);
-  glBegin(GL_LINES);
-  glColor4ub(start.r, start.g, start.b, start.a);
-  glVertex2f(x1, y1);
-  glColor4ub(end.r, end.g, end.b, end.a);
-  glVertex2f(x2, y2);
-  glEnd();
+  constexpr GLsizei stride = sizeof(BatchVertex);
+  glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
+  glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
+  glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+  glBindTexture(GL_TEXTURE_2D, batch.texture);
+  // Filtering belongs to each texture in OpenGL; the renderer-wide setting is applied on use.
+  if (batch.texture != 0)
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.filtering ? GL_LINEAR : GL_NEAREST);
+  if (batch.kind == BatchState::kLines) {
+    // Lines run through pixel centres, so a line along row 540 lights row 540 and not its
+    // neighbour, and the four sides of an outline meet at its corners.
+    glTranslatef(0.5f, 0.5f, 0.0f);
+    glLineWidth(batch.lineWidth);
+    if (batch.smoothing != smoothingEnabled) {
+      smoothingEnabled = batch.smoothing;
+      if (smoothingEnabled)
+        glEnable(GL_LINE_SMOOTH);
+      else
+        glDisable(GL_LINE_SMOOTH);
+    }
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+  } else {
+    // One fan per shape, as each was specified: the same triangles as drawing them one by one.
+    glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirsts.data(), fanCounts.data(), static_cast<GLsizei>(fanFirsts.size()));
+  }
   glPopMatrix();
+  vertices.clear();
+  fanFirsts.clear();
+  fanCounts.clear();
 }
 
 void GLRenderer::DrawText(Font* font, int x, int y, Colour colour, const char* format, ...) {
@@ -206,6 +243,7 @@ void GLRenderer::DrawTextInRect(Font* font, TextRect rect, Colour colour, const 
 void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour, const char* text) {
   const auto& glFont = static_cast<const GLFont&>(*font);
   if (glFont.Atlas() == 0) return;
+  Flush();
   glPushMatrix();
   glLoadIdentity();
   glBindTexture(GL_TEXTURE_2D, glFont.Atlas());
@@ -234,7 +272,6 @@ void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour
     pen += glyph->advance;
   }
   glEnd();
-  glBindTexture(GL_TEXTURE_2D, boundTexture);
   glPopMatrix();
 }
 
@@ -244,6 +281,7 @@ std::unique_ptr<Font> GLRenderer::CreateFont(const std::string& face, int height
 
 void GLRenderer::SaveScreenshot(const std::string& path) {
   if (!context) return;
+  Flush();
   std::vector<std::uint8_t> bytes(kTgaHeaderSize + static_cast<std::size_t>(kShotWidth) * kShotHeight * 3, 0);
   bytes[2] = 2;
   bytes[12] = kShotWidth & 0xFF;
@@ -281,17 +319,6 @@ void GLRenderer::SaveScreenshot(const std::string& path) {
   std::fclose(file);
 }
 
-void GLRenderer::SetTextureFiltering(bool on) {
-  textureFiltering = on;
-  if (context) ApplyFilteringToBound();
-}
+void GLRenderer::SetTextureFiltering(bool on) { textureFiltering = on; }
 
-void GLRenderer::SetLineSmoothing(bool on) {
-  if (on == lineSmoothing) return;
-  lineSmoothing = on;
-  if (!context) return;
-  if (on)
-    glEnable(GL_LINE_SMOOTH);
-  else
-    glDisable(GL_LINE_SMOOTH);
-}
+void GLRenderer::SetLineSmoothing(bool on) { lineSmoothing = on; }

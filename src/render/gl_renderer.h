@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/renderer.h"
 
@@ -8,7 +9,10 @@ namespace platform {
 class GLContext;
 }
 
-// The OpenGL 1.1 immediate-mode back end. Every call draws at once; nothing is batched.
+// The OpenGL back end. Sprites, rectangles and lines that share drawing state are gathered into
+// vertex arrays and drawn with one call when the state changes, before text, before a
+// screenshot and at the end of the frame: the calls, not the pixels, are what cost. The order
+// of everything drawn is kept, so the picture is the same as drawing each at once.
 // Without a context (no window, or none could be made) every operation does nothing.
 class GLRenderer : public Renderer {
  public:
@@ -37,15 +41,38 @@ class GLRenderer : public Renderer {
   void SetLineSmoothing(bool on) override;
 
   bool HasContext() const { return context != nullptr; }
+  // Draws what has been gathered so far.
+  void Flush();
 
  private:
+  // What a gathered run of drawing shares; a change starts a new run.
+  struct BatchState {
+    enum Kind { kNone, kFans, kLines } kind = kNone;
+    unsigned texture = 0;
+    bool filtering = true;   // textured runs only
+    float lineWidth = 1.0f;  // lines only
+    bool smoothing = false;  // lines only
+    bool operator==(const BatchState& other) const = default;
+  };
+  struct BatchVertex {
+    float x, y, u, v, r, g, b, a;
+  };
+
   void SetUpView();
   void DrawGlyphs(const Font* font, int x, int baseline, Colour colour, const char* text);
-  void ApplyFilteringToBound();
+  // Starts a new run unless the one gathered so far shares state.
+  void Gather(const BatchState& state);
+  // A four-corner fan in the current run, corners in drawing order.
+  void GatherFan(const BatchVertex (&corners)[4]);
 
   std::unique_ptr<platform::GLContext> context;
   unsigned boundTexture = 0;
   bool textureFiltering = true;
+  BatchState batch;
+  std::vector<BatchVertex> vertices;
+  std::vector<int> fanFirsts;
+  std::vector<int> fanCounts;
+  bool smoothingEnabled = false;  // what OpenGL has now
   bool inFrame = false;
   int pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;  // in GL window pixels, y up
 };

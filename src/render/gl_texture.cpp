@@ -32,6 +32,7 @@ GLTexture::GLTexture(const std::string& path, bool upload) {
 }
 
 GLTexture::~GLTexture() {
+  if (beforeRelease) beforeRelease();
   if (handle != 0) {
     const GLuint name = handle;
     glDeleteTextures(1, &name);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "render/renderer.h"
@@ -18,8 +19,11 @@ class GLTexture : public Texture {
   bool Loaded() const { return loaded; }
   // The texture name; 0 only when nothing was uploaded.
   unsigned Handle() const { return handle; }
+  // Called before the texture goes, so that drawing still waiting for it is done first.
+  void SetBeforeRelease(std::function<void()> hook) { beforeRelease = std::move(hook); }
 
  private:
   unsigned handle = 0;
+  std::function<void()> beforeRelease;
   bool loaded = false;
 };

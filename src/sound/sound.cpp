@@ -108,12 +108,11 @@ int SoundSystem::AddEntry(const std::string& path, int copies, std::string& erro
   WaveFile wave;
   if (!wave.Open(path, error)) return id;
 
-  const std::vector<std::int16_t> frames = wave.DeviceFrames();
+  std::vector<std::int16_t> frames = wave.DeviceFrames();
   auto buffers = std::make_unique<SoundBuffers>();
-  const std::size_t frameCount = frames.size() / platform::SoundDevice::kChannels;
   buffers->dataSize = frames.size() * sizeof(std::int16_t);
-  buffers->copies.push_back(device->CreateBuffer(frameCount));
-  buffers->copies.front()->Write(frames.data(), frameCount);
+  // The converted frames become the buffer's memory: no second copy at start-up.
+  buffers->copies.push_back(device->CreateBuffer(std::move(frames)));
   for (int copy = 1; copy < copies; ++copy) buffers->copies.push_back(buffers->copies.front()->Duplicate());
   entries.back().buffers = std::move(buffers);
   return id;

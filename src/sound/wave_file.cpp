@@ -132,6 +132,13 @@ std::vector<std::int16_t> WaveFile::DeviceFrames() const {
   std::size_t outFrames = static_cast<std::size_t>((frames * deviceRate + rate / 2) / rate);
   if (outFrames == 0) outFrames = 1;
   std::vector<std::int16_t> out(outFrames * kChannels);
+  if (rate == deviceRate) {
+    // Already at the device rate (all the shipped sounds are): every frame is taken as it is,
+    // which is what the interpolation below gives too, without its cost at start-up.
+    for (std::size_t j = 0; j < outFrames; ++j)
+      for (int c = 0; c < kChannels; ++c) out[j * kChannels + c] = static_cast<std::int16_t>(Sample(j, c));
+    return out;
+  }
   for (std::size_t j = 0; j < outFrames; ++j) {
     // Linear interpolation between the two source frames around the output frame's time.
     const std::uint64_t scaled = j * rate;
