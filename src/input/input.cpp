@@ -140,7 +140,20 @@ void InputSystem::Update(Console* console, KeyEventTarget& target) {
   }
   // Shift is judged as of each typed key, so a capital typed within one frame stays a capital.
   stateAtEvent = previousState;
+  HoldBackConsoleKeys(console);
   for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
+  HoldBackConsoleKeys(console);
+}
+
+void InputSystem::HoldBackConsoleKeys(const Console* console) {
+  const bool typing = console && console->IsOpen();
+  for (int k = 1; k <= key::kCount; ++k) {
+    const int scanCode = scanCodeOfKey[k];
+    if ((keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) == 0)
+      heldBack[scanCode] = false;
+    else if (typing && (IsConsoleTypingKey(k) || k == key::kGrave))
+      heldBack[scanCode] = true;
+  }
 }
 
 void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
@@ -166,7 +179,8 @@ void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console
 
 bool InputSystem::IsKeyDown(int k) const {
   if (k <= key::kNone || k > key::kCount) return false;
-  return (keyState[scanCodeOfKey[k]] & platform::KeyboardDevice::kKeyDownBit) != 0;
+  const int scanCode = scanCodeOfKey[k];
+  return (keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) != 0 && !heldBack[scanCode];
 }
 
 bool InputSystem::IsActionDown(int slot) const {

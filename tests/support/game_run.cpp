@@ -23,6 +23,14 @@ void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
+std::string ConsoleCommand(int at, const std::string& command) {
+  const int enter = at + 4 + 2 * static_cast<int>(command.size());
+  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
+         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
+}
+
+int AfterConsoleCommand(int at, const std::string& command) { return at + 7 + 2 * static_cast<int>(command.size()); }
+
 std::string SourcePath(const std::string& relative) { return std::string(QF_SOURCE_DIR) + "/" + relative; }
 
 GameFolder::GameFolder(bool withData) {

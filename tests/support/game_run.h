@@ -20,5 +20,11 @@ class GameFolder : public TempFolder {
   std::string Errors() const { return ReadFile("stderr.txt"); }
 };
 
+// Script lines that open the console at frame `at`, type command (two frames a key), run it with
+// Enter and close the console again.
+std::string ConsoleCommand(int at, const std::string& command);
+// The frame after the console closes in ConsoleCommand(at, command).
+int AfterConsoleCommand(int at, const std::string& command);
+
 // The repository's path of a test input ("tests/e2e/scripts/console.txt").
 std::string SourcePath(const std::string& relative);
