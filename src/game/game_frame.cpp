@@ -379,6 +379,6 @@ void Game::SaveScreenshot() {
   if (!renderer) return;
   char path[64];
   std::snprintf(path, sizeof path, "Screenshots\\Screen%d.tga", screenshotNumber);
-  renderer->SaveScreenshot(path);
+  renderer->RequestScreenshot(path);
   screenshotNumber += 1;
 }

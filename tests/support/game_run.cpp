@@ -40,6 +40,10 @@ GameFolder::GameFolder(bool withData) {
 }
 
 int GameFolder::Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
+  return Wait(Start(options, env));
+}
+
+int GameFolder::Start(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& [name, value] : env) environment[name] = value;
 
@@ -58,7 +62,11 @@ int GameFolder::Run(const std::vector<std::string>& options, const std::map<std:
     execve(argv[0], argv.data(), environ);
     _exit(127);
   }
+  return child < 0 ? -1 : child;
+}
+
+int GameFolder::Wait(int process) {
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
+  if (process < 0 || waitpid(process, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

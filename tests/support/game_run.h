@@ -15,6 +15,10 @@ class GameFolder : public TempFolder {
   // Runs the game headless in this folder with the given options; returns its exit code.
   // The environment defaults to SDL's offscreen video and dummy audio; env adds or overrides.
   int Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env = {});
+  // The same, without waiting: the running game's process id (-1 when it could not start).
+  int Start(const std::vector<std::string>& options, const std::map<std::string, std::string>& env = {});
+  // Waits for a game from Start to end; its exit code.
+  static int Wait(int process);
 
   // What the last run wrote to its standard error.
   std::string Errors() const { return ReadFile("stderr.txt"); }
