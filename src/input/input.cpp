@@ -49,6 +49,11 @@ bool IsConsoleTypingKey(int k) {
          k == key::kBackspace;
 }
 
+bool IsShiftKey(int k) { return k == key::kLeftShift || k == key::kRightShift; }
+
+// Keys the open console uses: the typing keys, Shift for capitals, and its own toggle.
+bool IsConsoleKey(int k) { return IsConsoleTypingKey(k) || IsShiftKey(k) || k == key::kGrave; }
+
 }  // namespace
 
 InputSystem::InputSystem(platform::Window* window) : window(window) {
@@ -151,7 +156,7 @@ void InputSystem::HoldBackConsoleKeys(const Console* console) {
     const int scanCode = scanCodeOfKey[k];
     if ((keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) == 0)
       heldBack[scanCode] = false;
-    else if (typing && (IsConsoleTypingKey(k) || k == key::kGrave))
+    else if (typing && IsConsoleKey(k))
       heldBack[scanCode] = true;
   }
 }
@@ -159,18 +164,20 @@ void InputSystem::HoldBackConsoleKeys(const Console* console) {
 void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
   if (event.scanCode < 0 || event.scanCode > 255) return;
   const int k = keyOfScanCode[event.scanCode];
-  if (k == key::kLeftShift || k == key::kRightShift) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
+  if (IsShiftKey(k)) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
   if (!event.pressed) {
     target.HandleKeyUp(k);
     return;
   }
+  const bool consoleOpen = console && console->IsOpen();
   if (k == key::kGrave) {
     if (console) console->Toggle();
-  } else if (console && console->IsOpen() && IsConsoleTypingKey(k)) {
+  } else if (consoleOpen && IsConsoleTypingKey(k)) {
     const bool shift = ((stateAtEvent[scanCodeOfKey[key::kLeftShift]] | stateAtEvent[scanCodeOfKey[key::kRightShift]]) &
                         platform::KeyboardDevice::kKeyDownBit) != 0;
     console->HandleKey(k, shift);
-  } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands()) {
+  } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands() && !(consoleOpen && IsShiftKey(k))) {
+    // A Shift typed for a capital must not also switch weapons.
     target.HandleCommand(commandOnPress[event.scanCode]);
   } else {
     target.HandleMenuKey(k);

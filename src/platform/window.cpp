@@ -49,20 +49,30 @@ void StopPlatform() { SDL_Quit(); }
 
 std::unique_ptr<Window> Window::Create(const Options& options) {
   Uint32 flags = SDL_WINDOW_SHOWN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = kScreenWidth, height = kScreenHeight;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made as large as the desktop from the start: without a window manager nobody honours the
+    // full-screen request, and a window left at 800 x 600 would show the picture cropped.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
   SDL_Window* window = nullptr;
   bool openGL = options.openGL;
   if (openGL) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                              kScreenHeight, flags | SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              flags | SDL_WINDOW_OPENGL);
     // Without OpenGL the window is still worth having: the renderer reports the failure.
     if (!window) openGL = false;
   }
   if (!window)
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
-                              kScreenHeight, flags);
+    window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) return nullptr;
   SetIcon(window);
   return std::unique_ptr<Window>(new Window(window, openGL, options.syncToDisplay));

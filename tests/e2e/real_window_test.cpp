@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -37,7 +39,7 @@ int LowestBit(std::uint32_t mask) {
   return bit;
 }
 
-// An xwd file of a 32-bit true-colour screen; an empty picture for anything else.
+// An xwd file of a true-colour screen of 3 or 4 bytes a pixel; an empty picture otherwise.
 Picture ParseXwd(const std::string& bytes) {
   Picture picture;
   auto field = [&](int index) {
@@ -51,16 +53,18 @@ Picture ParseXwd(const std::string& bytes) {
                       bitsPerPixel = field(11), bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
                       blueMask = field(16), colours = field(19);
   const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
-  if (bitsPerPixel != 32 || bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return picture;
+  const std::uint32_t pixelBytes = bitsPerPixel / 8;
+  if ((pixelBytes != 3 && pixelBytes != 4) || bytes.size() < start + static_cast<std::size_t>(bytesPerLine) * height)
+    return picture;
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
   for (std::uint32_t y = 0; y < height; ++y)
     for (std::uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = start + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
+      const std::size_t at = start + static_cast<std::size_t>(y) * bytesPerLine + x * pixelBytes;
       std::uint32_t value = 0;
-      for (int k = 0; k < 4; ++k) {
+      for (std::uint32_t k = 0; k < pixelBytes; ++k) {
         const std::uint32_t byte = static_cast<unsigned char>(bytes[at + k]);
-        value |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (3 - k));
+        value |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (pixelBytes - 1 - k));
       }
       picture.pixels.push_back({static_cast<int>((value & redMask) >> LowestBit(redMask)),
                                 static_cast<int>((value & greenMask) >> LowestBit(greenMask)),
@@ -148,12 +152,36 @@ int Differing(const Shot& shot, const Picture& screen, int left, int top, int wi
   return differing;
 }
 
+std::string Le32(std::uint32_t value) {
+  std::string bytes;
+  for (int k = 0; k < 4; ++k) bytes += static_cast<char>(value >> (8 * k) & 0xFF);
+  return bytes;
+}
+
+std::string Floats(std::initializer_list<float> values) {
+  std::string bytes;
+  for (float value : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    bytes += Le32(bits);
+  }
+  return bytes;
+}
+
+// A floor and a ledge, and one spawn point near the middle: the camera starts close to the
+// player and soon stops, and nothing else moves, so the picture stays still.
+std::string StillMap() {
+  return Le32(5) + "Still" + Floats({0, 0, 0, 0}) + Le32(2) + Floats({-300, 0, 300, 40, 0, 0}) +
+         Floats({-120, -90, -40, -70, 0, 0}) + Le32(1) + Floats({0, -20}) + Le32(0) + Le32(0);
+}
+
 class RealWindow : public testing::TestWithParam<const char*> {
  protected:
-  // Runs a game on the editor's still view of dm1, presses F12, and captures the screen while
-  // the game goes on drawing the same picture.
+  // Runs a game on the still map, presses F12 once the camera has settled, and captures the
+  // screen while the game goes on drawing the same picture.
   void ShootAndCapture(VirtualScreen& screen, bool fullscreen) {
-    folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") + ConsoleCommand(40, "editor") + "90 key tap F12\n");
+    folder.WriteFile("Data/Maps/still.qfm", StillMap());
+    folder.WriteFile("script.txt", ConsoleCommand(5, "map still 1") + "500 key tap F12\n");
     std::vector<std::string> options = {GetParam(), "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")};
     if (fullscreen) options.push_back("--fullscreen");
     const int game = folder.Start(
