@@ -15,8 +15,7 @@ namespace {
 
 constexpr const char* kTable =
     "[Pistol]\nTemplate=Platinum\nName=Test Pistol\nHand=3,-2\nFire=-10,-4\nAmmo=8\n[End]\n"
-    "[Bare]\nName=Bare\n[End]\n"
-    "[Rifle]\nTemplate=M4\nName=Test Rifle\nAmmo=8\nROF=10\n[End]\n";
+    "[Bare]\nName=Bare\n[End]\n";
 
 class WeaponTest : public testing::Test {
  protected:
@@ -52,7 +51,9 @@ TEST_F(WeaponTest, CreateWeaponConfiguresFromTheTableAndRefusesUnknownNames) {
 TEST_F(WeaponTest, RateOfFireTenFiresAgainOnlyAfterElevenTicks) {
   // A real automatic rifle held down, one tick of speed factor 1 a frame; shots show in the
   // ammunition.
-  const auto rifle = CreateWeapon(table, "Rifle");
+  WeaponTable rifles;
+  rifles.ParseWeapons("[Rifle]\nTemplate=M4\nName=Test Rifle\nAmmo=8\nROF=10\n[End]\n");
+  const auto rifle = CreateWeapon(rifles, "Rifle");
   ASSERT_NE(rifle, nullptr);
   Soldier soldier;
   Game game(1, Game::kFreeForAll);
