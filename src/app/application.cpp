@@ -63,10 +63,8 @@ Application::Application(const RunOptions& options, platform::Window* window)
   frontEnd = std::make_unique<::FrontEnd>();
   resultsScene = std::make_unique<ResultsScene>();
 
-  // The seed is logged so that any run can be played again with --seed.
   seed = options.seed ? *options.seed : UnpredictableSeed();
   random.Seed(seed);
-  Log("Random seed: %u", seed);
   timer = std::make_unique<FrameTimer>(
       kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
   RescanMaps();
@@ -108,6 +106,8 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
   console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
   frontEnd->CreateFont(*renderer);
+  // Logged so that any run can be played again with --seed.
+  Log("Random seed: %u", seed);
 }
 
 int Application::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
