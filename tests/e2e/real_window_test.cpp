@@ -3,7 +3,6 @@
 // back ends. The screen is read back with xwd. Skipped where no X server can be started.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 
 #include "game_run.h"
 #include "render_fixture.h"
+#include "virtual_display.h"
 
 namespace {
 
@@ -91,54 +91,12 @@ int RunQuietly(const std::vector<std::string>& words) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An Xvfb server for one test, gone with the object.
-class VirtualScreen {
- public:
-  VirtualScreen(int width, int height) {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    server = fork();
-    if (server == 0) {
-      close(ready[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      const std::string fd = std::to_string(ready[1]);
-      const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    // The server writes its display number once it takes clients.
-    std::string number;
-    pollfd wait{ready[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&wait, 1, 30000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ready[0]);
-    if (!number.empty()) display = ":" + number;
-  }
-  ~VirtualScreen() {
-    if (server <= 0) return;
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-  }
-  VirtualScreen(const VirtualScreen&) = delete;
-  VirtualScreen& operator=(const VirtualScreen&) = delete;
-
-  bool Running() const { return !display.empty(); }
-  const std::string& Display() const { return display; }
-
-  Picture Capture(const TempFolder& folder) const {
-    const std::string file = folder.At("screen.xwd");
-    if (RunQuietly({"xwd", "-root", "-silent", "-display", display, "-out", file}) != 0) return {};
-    return ParseXwd(folder.ReadFile("screen.xwd"));
-  }
-
- private:
-  pid_t server = -1;
-  std::string display;
-};
+// The whole screen of the display, read with xwd; empty when that fails.
+Picture CaptureScreen(const std::string& display, const TempFolder& folder) {
+  const std::string file = folder.At("screen.xwd");
+  if (RunQuietly({"xwd", "-root", "-silent", "-display", display, "-out", file}) != 0) return {};
+  return ParseXwd(folder.ReadFile("screen.xwd"));
+}
 
 // Pixels of the screenshot that differ from the screen picture sampled at the same place,
 // with the game's 800 x 600 shown at (left, top) in width x height pixels.
@@ -179,20 +137,20 @@ class RealWindow : public testing::TestWithParam<const char*> {
  protected:
   // Runs a game on the still map, presses F12 once the camera has settled, and captures the
   // screen while the game goes on drawing the same picture.
-  void ShootAndCapture(VirtualScreen& screen, bool fullscreen) {
+  void ShootAndCapture(const VirtualDisplay& display, bool fullscreen) {
     folder.WriteFile("Data/Maps/still.qfm", StillMap());
     folder.WriteFile("script.txt", ConsoleCommand(5, "map still 1") + "500 key tap F12\n");
     std::vector<std::string> options = {GetParam(), "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")};
     if (fullscreen) options.push_back("--fullscreen");
-    const int game = folder.Start(
-        options, {{"DISPLAY", screen.Display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+    const int game =
+        folder.Start(options, {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_GT(game, 0);
     const std::size_t full = 18u + 800u * 600u * 3u;
     for (int wait = 0; wait < 600 && folder.ReadFile("Screenshots/Screen0.tga").size() < full; ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // A few more frames reach the window before it is read.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screenPicture = screen.Capture(folder);
+    screenPicture = CaptureScreen(display.Name(), folder);
     kill(game, SIGTERM);
     EXPECT_EQ(GameFolder::Wait(game), 0) << folder.Errors();
     shot = Shot(folder.ReadFile("Screenshots/Screen0.tga"));
@@ -209,9 +167,9 @@ class RealWindow : public testing::TestWithParam<const char*> {
 constexpr int kAllowedDiffering = 800 * 600 / 200;
 
 TEST_P(RealWindow, F12SavesWhatTheWindowShows) {
-  VirtualScreen screen(1024, 768);
-  if (!screen.Running()) GTEST_SKIP() << "no X server could be started (Xvfb)";
-  ShootAndCapture(screen, false);
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+  ShootAndCapture(display, false);
   // With no window manager the window stays where it was placed: in the middle.
   const int differing = Differing(shot, screenPicture, 112, 84, 800, 600);
   EXPECT_LE(differing, kAllowedDiffering) << differing << " pixels differ";
@@ -219,9 +177,9 @@ TEST_P(RealWindow, F12SavesWhatTheWindowShows) {
 }
 
 TEST_P(RealWindow, FullScreenFillsTheScreenWithTheWholePicture) {
-  VirtualScreen screen(1024, 768);
-  if (!screen.Running()) GTEST_SKIP() << "no X server could be started (Xvfb)";
-  ShootAndCapture(screen, true);
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+  ShootAndCapture(display, true);
   ASSERT_EQ(screenPicture.width, 1024);
   // The picture is scaled up on the screen and sampled back down for the file, so the edges
   // of thin lines may land a pixel apart: four times the tolerance. A cropped or shifted
