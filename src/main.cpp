@@ -13,6 +13,18 @@
 namespace {
 
 constexpr const char* kWindowTitle = "QF2";
+constexpr const char* kNoDisplay =
+    "No display could be opened: the game needs a desktop session (X11 or Wayland) to show its window.";
+constexpr const char* kNoWindow = "Cannot open the game window";
+
+// On the terminal and in the log, which the application has not opened yet.
+void ReportStartFailure(const char* reason) {
+  std::fprintf(stderr, "%s\n", reason);
+  if (std::FILE* log = std::fopen("Log.txt", "w")) {
+    std::fprintf(log, "%s\n", reason);
+    std::fclose(log);
+  }
+}
 
 }  // namespace
 
@@ -35,13 +47,19 @@ int main(int argc, char** argv) {
   };
   mark("1\n");
   mark("2\n");
-  std::unique_ptr<platform::Window> window;
-  if (platform::StartPlatform())
-    window = platform::Window::Create(
-        {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0});
+  const bool started = platform::StartPlatform();
+  if (!started || platform::DisplayMissing()) {
+    // Running unseen until killed helps nobody: say why and stop.
+    ReportStartFailure(kNoDisplay);
+    if (started) platform::StopPlatform();
+    return 1;
+  }
+  std::unique_ptr<platform::Window> window = platform::Window::Create(
+      {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0});
   if (!window) {
-    std::fprintf(stderr, "Cannot open the game window\n");
-    return 0;
+    ReportStartFailure(kNoWindow);
+    platform::StopPlatform();
+    return 1;
   }
   mark("3\n");
   mark("4\n");
@@ -55,6 +73,7 @@ int main(int argc, char** argv) {
     window->HideCursor();
     application.InitialiseInput();
     application.InitialiseSound();
+    application.ReportMissingFiles();
 
     FramePacer pacer;
     for (int frame = 0;; ++frame) {

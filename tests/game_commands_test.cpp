@@ -77,15 +77,16 @@ TEST_F(GameCommandsTest, MapStartsAGameWithItsClientCountAndMode) {
   EXPECT_FALSE(App().Game()->Player().alive);
 }
 
-TEST_F(GameCommandsTest, AMapThatCannotBeReadStartsNoGameAndEndsTheOldOne) {
+TEST_F(GameCommandsTest, AMapThatCannotBeReadLeavesTheRunningGameAsItWas) {
   scoped.Folder().WriteFile("Data/Maps/broken.qfm", std::string("\x40\x00\x00\x00short", 9));
+  Run("map dm1");
+  const Game* running = App().Game();
+  ASSERT_NE(running, nullptr);
   for (const char* line : {"map nowhere", "map broken"}) {
-    Run("map dm1");
-    ASSERT_NE(App().Game(), nullptr);
     Run(line);
-    EXPECT_EQ(App().Game(), nullptr) << line;
-    EXPECT_EQ(Run("fraglimit"), Lines{}) << "commands that need a game are unknown without one";
+    EXPECT_EQ(App().Game(), running) << line;
   }
+  EXPECT_EQ(Run("fraglimit"), Lines{"fraglimit: 30"});
 }
 
 TEST_F(GameCommandsTest, GameSettingsAndTheirReplies) {
@@ -146,14 +147,27 @@ TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
   EXPECT_EQ(reread.name, "Arena");
   EXPECT_EQ(reread.platforms.size(), App().Game()->map.platforms.size());
 
-  EXPECT_EQ(Run("save ../escape"), Lines{"Could not open \"Data\\Maps\\../escape.qfm\"."});
+  EXPECT_EQ(Run("save ../escape"), Lines{"Could not save \"Data\\Maps\\../escape.qfm\": not a file name."});
   EXPECT_FALSE(scoped.Folder().Exists("Data/escape.qfm"));
   EXPECT_EQ(App().Game()->map.fileName, "arena.qfm");
 
   std::remove("Data/Maps/arena.qfm");
   std::remove("Data/Maps/dm1.qfm");
   std::remove("Data/Maps");
-  EXPECT_EQ(Run("save"), Lines{"Could not open \"Data\\Maps\\arena.qfm\"."});
+  const Lines failed = Run("save");
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].rfind("Could not save \"Data\\Maps\\arena.qfm\": cannot create ", 0), 0u) << failed[0];
+}
+
+TEST_F(GameCommandsTest, SaveRefusesNamesItCouldNotOpenAgainAndSaysWhy) {
+  Run("map new");
+  EXPECT_EQ(Run("save"), Lines{"This map has no name yet: save NAME."});
+  EXPECT_EQ(Run("save new"), Lines{"The name \"new\" opens a blank map; save under another name."});
+  EXPECT_FALSE(scoped.Folder().Exists("Data/Maps/new.qfm"));
+
+  Run("mapname " + std::string(256, 'x'));
+  EXPECT_EQ(Run("save long"), Lines{"Could not save \"Data\\Maps\\long.qfm\": map name is longer than 255 bytes."});
+  EXPECT_FALSE(scoped.Folder().Exists("Data/Maps/long.qfm"));
 }
 
 TEST_F(GameCommandsTest, TheResultsFollowTheCountdownUntilEscapeEndsTheGame) {

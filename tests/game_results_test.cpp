@@ -17,6 +17,7 @@
 #include "input/input.h"
 #include "platform/window.h"
 #include "render_fixture.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -206,6 +207,11 @@ class ResultsRunTest : public testing::Test {
 };
 
 TEST_F(ResultsRunTest, AGameWonOnFragsShowsThePodiumUntilEscapeReturnsToTheMenu) {
+  app->InitialiseSound();
+  // The game is started from the team game's map list, away from the main menu's first entry.
+  app->HandleMenuKey(key::kDownArrow);
+  app->HandleMenuKey(key::kEnter);
+  ASSERT_EQ(app->FrontEnd().State(), FrontEnd::kMapSelectionTeam);
   PlayToTheResults(5);
   ASSERT_EQ(app->Game()->podium[0], 0);
   for (int frame = 0; frame < 20; ++frame) app->Frame();
@@ -232,10 +238,23 @@ TEST_F(ResultsRunTest, AGameWonOnFragsShowsThePodiumUntilEscapeReturnsToTheMenu)
   EXPECT_GT(Read(shot, 0, 355, 799, 555).dark, 30);
   EXPECT_GT(Read(shot, 200, 565, 600, 595).dark, 20);
 
+  // Slow motion while the results show; leaving them brings the full speed back.
+  app->SetTimeScaleTarget(0.25f);
+  for (int frame = 0; frame < 80; ++frame) app->Frame();
+  ASSERT_LT(app->Timer().TimeScale(), 0.5f);
+  const SoundSystem& sound = *app->Sound();
+  const SoundEntry* music = sound.Entry(sound.FindSoundFile("MenuMusic.wav"));
+  ASSERT_TRUE(music && music->buffers);
+  ASSERT_FALSE(music->buffers->copies[0]->IsPlaying());
+
   app->HandleMenuKey(key::kEscape);
   app->Frame();
   EXPECT_EQ(app->Game(), nullptr);
+  EXPECT_EQ(app->FrontEnd().State(), FrontEnd::kMainMenu);
   EXPECT_EQ(app->FrontEnd().Cursor(), 0);
+  EXPECT_TRUE(music->buffers->copies[0]->IsPlaying());
+  for (int frame = 0; frame < 80; ++frame) app->Frame();
+  EXPECT_EQ(app->Timer().TimeScale(), 1.0f);
 
   // The next game's results keep the first one's remains.
   PlayToTheResults(6);

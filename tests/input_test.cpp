@@ -189,6 +189,35 @@ TEST_F(InputTest, OpenConsoleTakesTheTypingKeysAndReleasesStillArrive) {
   EXPECT_EQ(target.calls, (std::vector<std::pair<std::string, int>>{{"menu", key::kA}}));
 }
 
+TEST_F(InputTest, KeysTheOpenConsoleTakesActOnlyWhenPressedAgainAfterIt) {
+  input.ApplyBinding("NextWeapon=RightShift");
+  input.AttachCommandCodes();
+  target.acceptsCommands = true;
+  Frame({Down("Space")});
+  ASSERT_TRUE(input.IsActionDown(kActionFirePrimary));
+  Frame({Down("Grave"), Up("Grave"), Down("Return"), Down("LeftArrow")});
+  ASSERT_TRUE(console.IsOpen());
+  // Held while the console is open: Space and Enter type, so they neither fire nor drop;
+  // the arrows are no typing keys and still move.
+  EXPECT_FALSE(input.IsActionDown(kActionFirePrimary));
+  EXPECT_FALSE(input.IsActionDown(kActionDropJetpack));
+  EXPECT_TRUE(input.IsActionDown(kActionMoveLeft));
+  // Shift for a capital switches no weapon.
+  target.calls.clear();
+  Frame({Down("RightShift"), Down("A"), Up("A"), Up("RightShift")});
+  EXPECT_EQ(console.Input(), "A");
+  for (const auto& call : target.calls) EXPECT_NE(call.first, "command") << call.second;
+  // Still held once it closes; released and pressed again, they act.
+  Frame({Down("Grave"), Up("Grave")});
+  ASSERT_FALSE(console.IsOpen());
+  EXPECT_FALSE(input.IsActionDown(kActionFirePrimary));
+  EXPECT_FALSE(input.IsActionDown(kActionDropJetpack));
+  Frame({Up("Space"), Up("Return")});
+  Frame({Down("Space"), Down("Return")});
+  EXPECT_TRUE(input.IsActionDown(kActionFirePrimary));
+  EXPECT_TRUE(input.IsActionDown(kActionDropJetpack));
+}
+
 TEST_F(InputTest, StateAndActionsFollowTheKeys) {
   Frame({Down("LeftArrow"), Down("Numpad0")});
   EXPECT_TRUE(input.IsKeyDown(key::kLeftArrow));

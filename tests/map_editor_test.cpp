@@ -376,9 +376,9 @@ TEST(MapEditorConsole, TheBlankMapOpensTheEditorWhichAloneImportsAndSavesAsNew) 
   run("import legacy.map");
   EXPECT_EQ(game->map.platforms.size(), 1u);
 
-  run("save");
-  EXPECT_EQ(console.Lines().back(), "Saved map to \"Data\\Maps\\new.qfm\".");
-  EXPECT_TRUE(scoped.Folder().Exists("Data/Maps/new.qfm"));
+  run("save imported");
+  EXPECT_EQ(console.Lines().back(), "Saved map to \"Data\\Maps\\imported.qfm\".");
+  EXPECT_TRUE(scoped.Folder().Exists("Data/Maps/imported.qfm"));
 
   // With the editor closed nothing is imported, even into an empty map.
   game->map.platforms.clear();

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "render/d3d_font.h"
 #include "render/d3d_renderer.h"
 #include "render/gl_renderer.h"
 #include "render_fixture.h"
@@ -82,14 +81,8 @@ void DrawScene(Renderer& renderer, const Texture& texture, Font* font) {
   renderer.DrawTextInRect(font, {400, 450, 780, 590}, Colour(120, 255, 120), "%s", "Centred in the box");
 }
 
-struct Picture {
-  Shot shot{""};
-  int ascent = 0;
-  int fontHeight = 0;
-};
-
-Picture Render(bool software, const ScopedApplication& scoped) {
-  Picture picture;
+Shot Render(bool software, const ScopedApplication& scoped) {
+  Shot picture{""};
   EXPECT_TRUE(platform::StartPlatform());
   {
     std::unique_ptr<platform::Window> window = platform::Window::Create({"same picture", false, !software});
@@ -109,11 +102,7 @@ Picture Render(bool software, const ScopedApplication& scoped) {
     const std::string path = scoped.Folder().At(software ? "soft.tga" : "gl.tga");
     renderer->SaveScreenshot(path);
     renderer->EndFrame();
-    picture.shot = Shot(scoped.Folder().ReadFile(software ? "soft.tga" : "gl.tga"));
-    if (const auto* d3dFont = dynamic_cast<const D3DFont*>(font.get())) {
-      picture.ascent = d3dFont->Face().Ascent();
-      picture.fontHeight = d3dFont->Height();
-    }
+    picture = Shot(scoped.Folder().ReadFile(software ? "soft.tga" : "gl.tga"));
   }
   platform::StopPlatform();
   return picture;
@@ -146,24 +135,16 @@ Difference Compare(const Shot& first, const Shot& second, int top, int bottom, i
 
 TEST(SamePicture, SoftwareAndOpenGLBackEndsDrawTheSameScene) {
   ScopedApplication scoped;
-  const Picture gl = Render(false, scoped);
-  const Picture soft = Render(true, scoped);
-  ASSERT_TRUE(gl.shot.Valid());
-  ASSERT_TRUE(soft.shot.Valid());
+  const Shot gl = Render(false, scoped);
+  const Shot soft = Render(true, scoped);
+  ASSERT_TRUE(gl.Valid());
+  ASSERT_TRUE(soft.Valid());
 
-  const Difference scene = Compare(gl.shot, soft.shot, 0, kTextTop);
+  const Difference scene = Compare(gl, soft, 0, kTextTop);
   EXPECT_TRUE(scene.Passes()) << scene.differing << " of " << scene.compared << " pixels differ";
-
-  // Text is placed differently by design: the OpenGL back end puts the baseline at y + font
-  // height / 2, this one the top of the text's cell at y (and both centre in rectangles the
-  // same way otherwise). So the software text sits lower by ascent - height / 2 rows; moved
-  // back up by that much, it must match.
-  const int shift = soft.ascent - soft.fontHeight / 2;
-  ASSERT_GT(shift, 0);
-  const Difference text = Compare(gl.shot, soft.shot, kTextTop + 2, 600 - shift, shift);
+  // Text lands on the same rows too, in rectangles and out of them.
+  const Difference text = Compare(gl, soft, kTextTop + 2, 600);
   EXPECT_TRUE(text.Passes()) << text.differing << " of " << text.compared << " text pixels differ";
-  const Difference unshifted = Compare(gl.shot, soft.shot, kTextTop + 2, 600);
-  EXPECT_FALSE(unshifted.Passes()) << "the text should sit " << shift << " rows lower than in OpenGL";
 }
 
 }  // namespace

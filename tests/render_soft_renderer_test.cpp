@@ -219,14 +219,15 @@ class SoftTextTest : public SoftRendererTest {
   const platform::FontFace* face = nullptr;
 };
 
-TEST_F(SoftTextTest, TextHangsFromItsTopLeftCorner) {
+// The baseline lies half the font's height below y, as in the OpenGL back end.
+TEST_F(SoftTextTest, TextSitsOnABaselineHalfTheFontHeightBelowY) {
   renderer->DrawText(font.get(), 100, 200, Colour(255, 255, 255), "%c", 'H');
   const Ink ink = InkOf(TakeShot());
   const platform::Glyph& h = *face->GlyphOf('H');
   EXPECT_EQ(ink.left, 100 + h.left);
-  EXPECT_EQ(ink.top, 200 + face->Ascent() - h.top);
+  EXPECT_EQ(ink.top, 200 + 24 / 2 - h.top);
   EXPECT_EQ(ink.right, 100 + h.left + h.width - 1);
-  EXPECT_EQ(ink.bottom, 200 + face->Ascent() - h.top + h.rows - 1);
+  EXPECT_EQ(ink.bottom, 200 + 24 / 2 - h.top + h.rows - 1);
 }
 
 TEST_F(SoftTextTest, TextInRectIsCentredOnTheRectangle) {
@@ -236,7 +237,7 @@ TEST_F(SoftTextTest, TextInRectIsCentredOnTheRectangle) {
   face->MeasureText("HHHH", width, height);
   const platform::Glyph& h = *face->GlyphOf('H');
   EXPECT_EQ(ink.left, 200 - width / 2 + h.left);
-  EXPECT_EQ(ink.top, 150 - height / 2 + face->Ascent() - h.top);
+  EXPECT_EQ(ink.top, 150 - height / 2 + 24 / 2 - h.top);
 }
 
 TEST_F(SoftTextTest, TextIsDrawnInItsColourAndOnlyFromPrintableCodes) {

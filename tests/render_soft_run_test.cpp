@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -35,36 +36,51 @@ TEST(SoftwareRun, DrawsWithTheSoftwareBackEndFromStartToShutdown) {
   }
 }
 
+// Pixels of the region [x1, x2) x [y1, y2) that differ by more than 12 levels in a channel.
+int Differing(const Shot& a, const Shot& b, int x1, int y1, int x2, int y2) {
+  int differing = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      differing += std::abs(p.r - q.r) > 12 || std::abs(p.g - q.g) > 12 || std::abs(p.b - q.b) > 12;
+    }
+  return differing;
+}
+
 // The same scripted game through both back ends: F12 writes the screenshot either way, and the
-// two pictures agree. Text is placed differently by design (the software back end hangs it
-// from its top-left corner, OpenGL sits it on a baseline half a font lower), so the share of
-// differing pixels allowed here leaves room for the HUD's text.
-TEST(SoftwareRun, ScreenshotOfAGameMatchesTheOpenGLOne) {
-  const std::string script =
-      "5 key tap Grave\n8 type map dm1 4\n20 key tap Enter\n22 key tap Grave\n90 key tap F12\n";
-  std::string shots[2];
+// two pictures agree, the HUD's text and the console's included, to one pixel in 200.
+TEST(SoftwareRun, ScreenshotsOfAGameMatchTheOpenGLOnes) {
+  // The player alone, spawned by frame 400; then the console opened over the game.
+  const std::string script = ConsoleCommand(5, "map dm1 1") + ConsoleCommand(330, "give armour") +
+                             "400 key tap F12\n410 key tap Grave\n420 key tap F12\n";
+  Shot shots[2][2] = {{Shot(""), Shot("")}, {Shot(""), Shot("")}};
   for (int i = 0; i < 2; ++i) {
     GameFolder folder;
     folder.WriteFile("shot.txt", script);
-    ASSERT_EQ(folder.Run({i == 0 ? "-d3d" : "-ogl", "--frames", "100", "--fixed-step", "--seed", "1", "--script",
+    ASSERT_EQ(folder.Run({i == 0 ? "-d3d" : "-ogl", "--frames", "425", "--fixed-step", "--seed", "1", "--script",
                           folder.At("shot.txt")}),
               0)
         << folder.Errors();
-    shots[i] = folder.ReadFile("Screenshots/Screen0.tga");
-    ASSERT_EQ(shots[i].size(), 1440018u) << (i == 0 ? "software" : "OpenGL");
+    for (int k = 0; k < 2; ++k) {
+      shots[i][k] = Shot(folder.ReadFile("Screenshots/Screen" + std::to_string(k) + ".tga"));
+      ASSERT_TRUE(shots[i][k].Valid()) << (i == 0 ? "software " : "OpenGL ") << k;
+    }
   }
-  int differing = 0;
-  bool uniform = true;
-  for (std::size_t at = 18; at < shots[0].size(); at += 3) {
-    int largest = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-      largest = std::max(largest, std::abs(static_cast<unsigned char>(shots[0][at + k]) -
-                                           static_cast<unsigned char>(shots[1][at + k])));
-    if (largest > 12) ++differing;
-    uniform = uniform && shots[0].compare(at, 3, shots[0], 18, 3) == 0;
+  struct Region {
+    const char* name;
+    int shot, x1, y1, x2, y2;
+  };
+  const Region regions[] = {
+      {"health, ammunition and armour rows", 0, 0, 0, 130, 60},
+      {"scoreboard", 0, 0, 560, 200, 600},
+      {"whole game screen", 0, 0, 0, 800, 600},
+      {"console over the game", 1, 0, 0, 800, 600},
+  };
+  for (const Region& r : regions) {
+    const int differing = Differing(shots[0][r.shot], shots[1][r.shot], r.x1, r.y1, r.x2, r.y2);
+    EXPECT_LE(differing * 200, (r.x2 - r.x1) * (r.y2 - r.y1)) << r.name << ": " << differing << " pixels differ";
   }
-  EXPECT_FALSE(uniform) << "the game drew nothing";
-  EXPECT_LE(differing, 800 * 600 / 50) << differing << " pixels differ";
+  EXPECT_GT(InkOf(shots[1][0], 0, 0, 130, 60).brightest, 0) << "no HUD drawn";
 }
 
 TEST(SoftwareRun, OpenGLWordWinsOverTheSoftwareOne) {

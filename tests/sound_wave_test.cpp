@@ -13,6 +13,11 @@ std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(),
 
 std::vector<std::int16_t> Frames(const std::vector<int>& samples) { return {samples.begin(), samples.end()}; }
 
+// Four mono 16-bit samples, 1 to 4.
+std::string Sound1234() { return MakeWav(1, 22050, 16, Samples16({1, 2, 3, 4})); }
+
+std::string WithSizeAt(std::string file, std::size_t at, std::uint32_t size) { return file.replace(at, 4, Le32(size)); }
+
 TEST(WaveFileTest, PcmFilesAreConvertedToTheDeviceFormat) {
   struct Case {
     const char* name;
@@ -38,6 +43,15 @@ TEST(WaveFileTest, PcmFilesAreConvertedToTheDeviceFormat) {
        Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16) + Le16(0)) + Chunk("data", Samples16({9}))),
        {9, 9}},
       {"a partial last frame is left out", MakeWav(2, 22050, 16, Samples16({1, 2, 3})), {1, 2}},
+      // Bytes the header promises but the file lacks are silence, also a frame cut in half.
+      {"cut short", Sound1234().substr(0, Sound1234().size() - 3), {1, 1, 2, 2, 0, 0, 0, 0}},
+      {"data larger than the file",
+       WithSizeAt(Sound1234(), Sound1234().find("data") + 4, 12),
+       {1, 1, 2, 2, 3, 3, 4, 4, 0, 0, 0, 0}},
+      {"a chunk after the sound cut short",
+       WithSizeAt(Sound1234() + "LIST" + Le32(100) + "ab", 4, 1000),
+       {1, 1, 2, 2, 3, 3, 4, 4}},
+      {"RIFF larger than the file", WithSizeAt(Sound1234(), 4, 1000), {1, 1, 2, 2, 3, 3, 4, 4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,13 +63,8 @@ TEST(WaveFileTest, PcmFilesAreConvertedToTheDeviceFormat) {
 }
 
 TEST(WaveFileTest, BadFilesFailWithAReason) {
-  const std::string good = MakeWav(1, 22050, 16, Samples16({1, 2, 3, 4}));
-  std::string dataTooLong = good;
-  dataTooLong.replace(good.find("data") + 4, 4, Le32(1000));
-  std::string riffTooLong = good;
-  riffTooLong.replace(4, 4, Le32(1000));
-  std::string hugeChunk = good;
-  hugeChunk.replace(good.find("data") + 4, 4, Le32(0xFFFFFFF0u));
+  const std::string good = Sound1234();
+  const std::string hugeChunk = WithSizeAt(good, good.find("data") + 4, 0xFFFFFFF0u);
   struct Case {
     const char* name;
     std::string file;
@@ -64,10 +73,9 @@ TEST(WaveFileTest, BadFilesFailWithAReason) {
       {"empty", ""},
       {"not RIFF", "RIFX" + good.substr(4)},
       {"not WAVE", good.substr(0, 8) + "AVI " + good.substr(12)},
-      {"cut short", good.substr(0, good.size() - 3)},
       {"cut inside a chunk header", good.substr(0, 40)},
-      {"data larger than the file", dataTooLong},
-      {"RIFF larger than the file", riffTooLong},
+      {"cut inside the format", good.substr(0, 30)},
+      // Silence is not made up beyond the length cap.
       {"a size near 4 GB", hugeChunk},
       {"no fmt chunk", Riff(Chunk("data", Samples16({1, 2})))},
       {"no data chunk", Riff(Chunk("fmt ", FormatBody(1, 1, 22050, 16)))},

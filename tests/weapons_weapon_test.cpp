@@ -17,22 +17,6 @@ constexpr const char* kTable =
     "[Pistol]\nTemplate=Platinum\nName=Test Pistol\nHand=3,-2\nFire=-10,-4\nAmmo=8\n[End]\n"
     "[Bare]\nName=Bare\n[End]\n";
 
-// A kind that fires on the shared rate-of-fire rule, counting its shots.
-class RatedWeapon : public Weapon {
- public:
-  explicit RatedWeapon(float rof) : rof(rof) {}
-  void TriggerHeld(Soldier&, Game&) override {
-    if (!RefireReady(rof) || ammo <= 0) return;
-    RestartRefire();
-    ammo -= 1;
-    shots += 1;
-  }
-  void Tick(Soldier&, Game&) override { AdvanceRefire(1.0f); }
-
-  float rof;
-  int shots = 0;
-};
-
 class WeaponTest : public testing::Test {
  protected:
   WeaponTest() { table.ParseWeapons(kTable); }
@@ -65,24 +49,27 @@ TEST_F(WeaponTest, CreateWeaponConfiguresFromTheTableAndRefusesUnknownNames) {
 }
 
 TEST_F(WeaponTest, RateOfFireTenFiresAgainOnlyAfterElevenTicks) {
-  RatedWeapon weapon(10.0f);
-  weapon.Configure(*table.WeaponDefinitionAt(table.FindWeapon("Pistol")));
+  // A real automatic rifle held down, one tick of speed factor 1 a frame; shots show in the
+  // ammunition.
+  WeaponTable rifles;
+  rifles.ParseWeapons("[Rifle]\nTemplate=M4\nName=Test Rifle\nAmmo=8\nROF=10\n[End]\n");
+  const auto rifle = CreateWeapon(rifles, "Rifle");
+  ASSERT_NE(rifle, nullptr);
   Soldier soldier;
   Game game(1, Game::kFreeForAll);
-  weapon.TriggerHeld(soldier, game);
-  EXPECT_EQ(weapon.shots, 1);  // a fresh weapon fires at once
+  rifle->TriggerHeld(soldier, game);
+  EXPECT_EQ(rifle->Ammo(), 7);  // a fresh weapon fires at once
   for (int tick = 1; tick <= 10; ++tick) {
-    weapon.Tick(soldier, game);
-    weapon.TriggerHeld(soldier, game);
-    EXPECT_EQ(weapon.shots, 1) << "after " << tick << " ticks";  // at equality no shot
+    rifle->Tick(soldier, game);
+    rifle->TriggerHeld(soldier, game);
+    EXPECT_EQ(rifle->Ammo(), 7) << "after " << tick << " ticks";  // at equality no shot
   }
-  weapon.Tick(soldier, game);
-  weapon.TriggerHeld(soldier, game);
-  EXPECT_EQ(weapon.shots, 2);
-  EXPECT_EQ(weapon.Ammo(), 6);
+  rifle->Tick(soldier, game);
+  rifle->TriggerHeld(soldier, game);
+  EXPECT_EQ(rifle->Ammo(), 6);
 
-  weapon.Refill();
-  EXPECT_EQ(weapon.Ammo(), 8);
+  rifle->Refill();
+  EXPECT_EQ(rifle->Ammo(), 8);
 }
 
 struct MuzzleCase {

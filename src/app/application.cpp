@@ -1,9 +1,12 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
+#include <random>
 
 #include "console/commands.h"
 #include "console/console.h"
@@ -23,6 +26,19 @@
 namespace {
 
 Application* application = nullptr;
+
+// Runs without --seed should differ from each other: the system's entropy, mixed with the wall
+// clock in case the entropy source is a fixed sequence.
+unsigned UnpredictableSeed() {
+  std::uint64_t seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  try {
+    std::random_device entropy;
+    seed ^= (static_cast<std::uint64_t>(entropy()) << 32) | entropy();
+  } catch (const std::exception&) {
+    // The wall clock alone still differs from run to run.
+  }
+  return static_cast<unsigned>(seed ^ (seed >> 32));
+}
 
 void WriteStartMarker(std::FILE* prelog, const char* marker) {
   if (prelog) std::fputs(marker, prelog);
@@ -47,7 +63,7 @@ Application::Application(const RunOptions& options, platform::Window* window)
   frontEnd = std::make_unique<::FrontEnd>();
   resultsScene = std::make_unique<ResultsScene>();
 
-  seed = options.seed ? *options.seed : static_cast<unsigned>(clock.Milliseconds());
+  seed = options.seed ? *options.seed : UnpredictableSeed();
   random.Seed(seed);
   timer = std::make_unique<FrameTimer>(
       kTargetFrameRate, [this] { return clock.Counter(); }, clock.Frequency());
@@ -90,6 +106,8 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
   console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
   frontEnd->CreateFont(*renderer);
+  // Logged so that any run can be played again with --seed.
+  Log("Random seed: %u", seed);
 }
 
 int Application::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
@@ -166,6 +184,8 @@ void Application::Log(const char* format, ...) {
 void Application::RescanMaps() {
   maps.clear();
   for (const std::string& name : platform::ListFiles("Data\\Maps", "*.qfm")) {
+    // Choosing it would open the blank editor map, not the file.
+    if (name == ::Game::kBlankMapFile) continue;
     std::FILE* file = std::fopen(platform::NativePath("Data\\Maps\\" + name).c_str(), "rb");
     if (!file) continue;
     // A file whose title cannot be read is not offered.
@@ -207,6 +227,29 @@ void Application::InitialiseSound() {
   if (preferences.music) PlaySound("MenuMusic.wav", true);
 }
 
+void Application::ReportMissingFiles() {
+  struct EssentialFile {
+    const char* path;
+    const char* without;
+  };
+  // What the player would otherwise meet without a word of explanation.
+  constexpr EssentialFile kEssentials[] = {
+      {"Data\\QFgfx.gtb", "soldiers and effects cannot be drawn"},
+      {"Data\\QFents.etb", "map objects cannot be drawn"},
+      {"Data\\QFwep.wtb", "nobody has a weapon"},
+      {"Data\\binds.cfg", "the default keys are used"},
+      {"Data\\QFsnd.stb", "the game is silent"},
+      {"Data\\LDefault.qfv", "soldiers cannot move their legs"},
+      {"Data\\UDefault.qfv", "soldiers cannot move their arms"},
+      {"Data\\BotFiles\\Bots.cfg", "bots have no profiles"},
+  };
+  for (const EssentialFile& essential : kEssentials) {
+    if (platform::IsReadableFile(essential.path)) continue;
+    Log("Missing or unreadable file %s: %s.", essential.path, essential.without);
+    if (console) console->Print("Missing or unreadable file %s: %s.", essential.path, essential.without);
+  }
+}
+
 void Application::ReadKeyboard() {
   if (!input) return;
   ApplicationKeys keys(*this);
@@ -239,8 +282,9 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
   const int modeNumber = mode == "team"  ? ::Game::kTeamGame
                          : mode == "ctf" ? ::Game::kCaptureTheFlag
                                          : ::Game::kFreeForAll;
-  if (mapFile == "new.qfm") {
+  if (mapFile == ::Game::kBlankMapFile) {
     StopSound("MenuMusic.wav");
+    game.reset();
     game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);
     game->HandleCommand(command::kOpenEditor);
   } else {
@@ -261,6 +305,8 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
       return;
     }
     StopSound("MenuMusic.wav");
+    // The running game ends only now that its successor's map is whole.
+    game.reset();
     game = std::make_unique<::Game>(maxClients, modeNumber);
     game->TakeMap(std::move(map));
     game->map.fileName = mapFile;

@@ -54,12 +54,14 @@ class Application {
   void InitialiseInput();
   // The sound table; muted or with the menu music as the preferences say.
   void InitialiseSound();
+  // Names on the console and in the log every essential data file that cannot be read.
+  void ReportMissingFiles();
   // Key events the console does not take, from the input system during Frame.
   void HandleCommand(int code);
   void HandleMenuKey(int key);
   void HandleKeyUp(int key);
-  // Loads the map (a file name in Data\Maps) and starts a game on it; a map that cannot be
-  // read is reported on the console and starts nothing.
+  // Loads the map (a file name in Data\Maps) and starts a game on it in place of the running
+  // one; a map that cannot be read is reported on the console and changes nothing.
   void StartGame(const std::string& mapFile, int maxClients, const std::string& mode);
   // Ends the running game, if any, without going back to the menus.
   void DestroyGame();
@@ -95,7 +97,7 @@ class Application {
   int SpriteIndexFormatted(const char* format, ...) const __attribute__((format(printf, 2, 3)));
   FrameTimer& Timer() const { return *timer; }
   RandomGenerator& Random() { return random; }
-  // The seed the generator started from: --seed, else the clock's.
+  // The seed the generator started from: --seed, else one drawn from the system.
   unsigned Seed() const { return seed; }
   Preferences& Prefs() { return preferences; }
   const std::string& PlayerName() const { return playerName; }

@@ -93,7 +93,6 @@ void Map(Console& console, const Tokens& tokens, bool) {
     return;
   }
   const std::string file = tokens[1] + ".qfm";
-  App().DestroyGame();
   int clients = kDefaultClients;
   // A count that does not read as a number keeps the default.
   if (tokens.size() >= 3 && !ReadNumber(tokens[2], clients)) clients = kDefaultClients;
@@ -110,13 +109,20 @@ void Save(Console& console, const Tokens& tokens, bool gameRunning) {
     return;
   }
   Game& game = RunningGame();
-  const std::string fileName = tokens.size() >= 2 ? tokens[1] + ".qfm" : game.map.fileName;
+  const bool named = tokens.size() >= 2;
+  const std::string fileName = named ? tokens[1] + ".qfm" : game.map.fileName;
+  // That name always opens a blank editor, so work saved under it could never be opened again.
+  if (fileName == Game::kBlankMapFile) {
+    console.Print(named ? "The name \"new\" opens a blank map; save under another name."
+                        : "This map has no name yet: save NAME.");
+    return;
+  }
   const std::string path = "Data\\Maps\\" + fileName;
   const MapFileResult saved =
       IsPlainFileName(fileName) ? game.map.save(platform::NativePath(path)) : MapFileResult::Failure("not a file name");
   if (!saved) {
     App().Log("Saving the map to \"%s\" failed: %s", path.c_str(), saved.message.c_str());
-    console.Print("Could not open \"%s\".", path.c_str());
+    console.Print("Could not save \"%s\": %s.", path.c_str(), saved.message.c_str());
     return;
   }
   console.Print("Saved map to \"%s\".", path.c_str());

@@ -38,7 +38,7 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   mode = gameMode;
   teamGame = gameMode == kTeamGame;
   map.name = "Noname";
-  map.fileName = "new.qfm";
+  map.fileName = kBlankMapFile;
 
   platform::CreateDirectory("Screenshots");
   screenshotNumber = NextScreenshotNumber();

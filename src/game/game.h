@@ -38,6 +38,9 @@ class Game {
   static constexpr int kMaxClients = 128;
   static constexpr const char* kPlayerWeapon = "Platinum";
   static constexpr const char* kQuitQuestion = "Are you sure you want to end this game? (Y/N)";
+  // The blank map the editor opens on; no file of this name is ever read.
+  static constexpr const char* kBlankMapFile = "new.qfm";
+  static constexpr const char* kNoSpawnPoints = "Nobody can enter: this map has no spawn points.";
 
   // At least the player's slot is made, whatever count is asked for.
   Game(int maxClients, int mode);
@@ -189,6 +192,9 @@ class Game {
   void UpdateSoldiers(float speedFactor);
   void StepEndCountdown();
   void UpdateLoopingSounds();
+  // A map without spawn points leaves everybody waiting: the player is told why.
+  void WarnWhileNobodyCanSpawn();
+  bool spawnWarningGiven = false;
 };
 
 // The black over the screen while the end countdown runs: none above 255, then darker as

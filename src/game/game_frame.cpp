@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -79,6 +80,8 @@ void Game::RunFrame() {
     if (showingResults) animator.reset();
     return;
   }
+
+  WarnWhileNobodyCanSpawn();
 
   Soldier& player = Player();
   Weapon* playerWeapon = player.CurrentWeaponObject();
@@ -238,6 +241,19 @@ void Game::UpdateLoopingSounds() {
   jetpackSoundWanted = false;
 }
 
+void Game::WarnWhileNobodyCanSpawn() {
+  if (!map.spawnPoints.empty()) {
+    spawnWarningGiven = false;
+    return;
+  }
+  // The message stays while the map has no spawn point; the console hears it once.
+  centreMessage = kNoSpawnPoints;
+  centreMessageTimer = std::max(centreMessageTimer, 300.0f);
+  if (spawnWarningGiven) return;
+  spawnWarningGiven = true;
+  if (Console* console = App().Console()) console->Print("%s", kNoSpawnPoints);
+}
+
 void Game::HandleCommand(int code) {
   if (animator) {
     animator->HandleCommand(code);
@@ -363,6 +379,6 @@ void Game::SaveScreenshot() {
   if (!renderer) return;
   char path[64];
   std::snprintf(path, sizeof path, "Screenshots\\Screen%d.tga", screenshotNumber);
-  renderer->SaveScreenshot(path);
+  renderer->RequestScreenshot(path);
   screenshotNumber += 1;
 }

@@ -49,6 +49,11 @@ bool IsConsoleTypingKey(int k) {
          k == key::kBackspace;
 }
 
+bool IsShiftKey(int k) { return k == key::kLeftShift || k == key::kRightShift; }
+
+// Keys the open console uses: the typing keys, Shift for capitals, and its own toggle.
+bool IsConsoleKey(int k) { return IsConsoleTypingKey(k) || IsShiftKey(k) || k == key::kGrave; }
+
 }  // namespace
 
 InputSystem::InputSystem(platform::Window* window) : window(window) {
@@ -140,24 +145,39 @@ void InputSystem::Update(Console* console, KeyEventTarget& target) {
   }
   // Shift is judged as of each typed key, so a capital typed within one frame stays a capital.
   stateAtEvent = previousState;
+  HoldBackConsoleKeys(console);
   for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
+  HoldBackConsoleKeys(console);
+}
+
+void InputSystem::HoldBackConsoleKeys(const Console* console) {
+  const bool typing = console && console->IsOpen();
+  for (int k = 1; k <= key::kCount; ++k) {
+    const int scanCode = scanCodeOfKey[k];
+    if ((keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) == 0)
+      heldBack[scanCode] = false;
+    else if (typing && IsConsoleKey(k))
+      heldBack[scanCode] = true;
+  }
 }
 
 void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
   if (event.scanCode < 0 || event.scanCode > 255) return;
   const int k = keyOfScanCode[event.scanCode];
-  if (k == key::kLeftShift || k == key::kRightShift) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
+  if (IsShiftKey(k)) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
   if (!event.pressed) {
     target.HandleKeyUp(k);
     return;
   }
+  const bool consoleOpen = console && console->IsOpen();
   if (k == key::kGrave) {
     if (console) console->Toggle();
-  } else if (console && console->IsOpen() && IsConsoleTypingKey(k)) {
+  } else if (consoleOpen && IsConsoleTypingKey(k)) {
     const bool shift = ((stateAtEvent[scanCodeOfKey[key::kLeftShift]] | stateAtEvent[scanCodeOfKey[key::kRightShift]]) &
                         platform::KeyboardDevice::kKeyDownBit) != 0;
     console->HandleKey(k, shift);
-  } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands()) {
+  } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands() && !(consoleOpen && IsShiftKey(k))) {
+    // A Shift typed for a capital must not also switch weapons.
     target.HandleCommand(commandOnPress[event.scanCode]);
   } else {
     target.HandleMenuKey(k);
@@ -166,7 +186,8 @@ void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console
 
 bool InputSystem::IsKeyDown(int k) const {
   if (k <= key::kNone || k > key::kCount) return false;
-  return (keyState[scanCodeOfKey[k]] & platform::KeyboardDevice::kKeyDownBit) != 0;
+  const int scanCode = scanCodeOfKey[k];
+  return (keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) != 0 && !heldBack[scanCode];
 }
 
 bool InputSystem::IsActionDown(int slot) const {

@@ -125,6 +125,8 @@ class InputSystem {
   // Reads the keyboard and dispatches this frame's events to the console or the target.
   void Update(Console* console, KeyEventTarget& target);
 
+  // A key the open console took counts as up until it is released and pressed again, so
+  // typed text never moves, fires or drops anything.
   bool IsKeyDown(int key) const;
   // False for an unbound action.
   bool IsActionDown(int slot) const;
@@ -147,12 +149,15 @@ class InputSystem {
  private:
   void ShutdownDevice();
   void Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target);
+  // Marks the console's keys held while it is open; releases the marks of keys that are up.
+  void HoldBackConsoleKeys(const Console* console);
 
   platform::Window* window;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   std::array<std::uint8_t, 256> keyState{};
   std::array<std::uint8_t, 256> stateAtEvent{};  // the Shift keys as of the event being dispatched
   std::array<int, 256> commandOnPress{};
+  std::array<bool, 256> heldBack{};
   std::array<int, key::kCount + 1> scanCodeOfKey{};
   std::array<int, 256> keyOfScanCode{};
   std::array<int, kActionCount> actionKey{};

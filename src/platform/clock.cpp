@@ -23,6 +23,4 @@ std::int64_t Clock::Frequency() const {
   return fixedStep ? kFixedFrequency : static_cast<std::int64_t>(SDL_GetPerformanceFrequency());
 }
 
-std::uint32_t Clock::Milliseconds() const { return SDL_GetTicks(); }
-
 }  // namespace platform

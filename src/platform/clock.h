@@ -3,7 +3,7 @@
 
 namespace platform {
 
-// High-resolution counter for the frame timer, and the millisecond clock for seeding.
+// High-resolution counter for the frame timer.
 // A fixed-step clock advances exactly one 1/80 s frame per counter read, for reproducible runs.
 class Clock {
  public:
@@ -11,7 +11,6 @@ class Clock {
 
   std::int64_t Counter();
   std::int64_t Frequency() const;
-  std::uint32_t Milliseconds() const;
 
  private:
   bool fixedStep;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace platform {
@@ -50,6 +51,16 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool IsReadableFile(const std::string& gamePath) {
+  const std::string path = NativePath(gamePath);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  file.peek();
+  return !file.bad();
 }
 
 bool CreateDirectory(const std::string& folder) {

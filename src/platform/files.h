@@ -14,6 +14,9 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
 
 bool WildcardMatch(const std::string& pattern, const std::string& name);
 
+// A regular file that opens and reads (an empty one too).
+bool IsReadableFile(const std::string& gamePath);
+
 // True when the folder exists afterwards.
 bool CreateDirectory(const std::string& folder);
 

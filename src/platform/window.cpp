@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 namespace platform {
@@ -19,10 +20,9 @@ constexpr const char* kIconRows[kIconSize] = {
 void SetIcon(SDL_Window* window) {
   std::uint32_t pixels[kIconSize * kIconSize];
   for (int y = 0; y < kIconSize; ++y)
-    for (int x = 0; x < kIconSize; ++x)
-      pixels[y * kIconSize + x] = kIconRows[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, kIconSize, kIconSize, 32, kIconSize * 4,
-                                               0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    for (int x = 0; x < kIconSize; ++x) pixels[y * kIconSize + x] = kIconRows[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, kIconSize, kIconSize, 32, kIconSize * 4, 0x00FF0000, 0x0000FF00,
+                                               0x000000FF, 0xFF000000);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -32,24 +32,47 @@ void SetIcon(SDL_Window* window) {
 
 bool StartPlatform() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
 
+bool DisplayMissing() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current) return true;
+  const std::string driver = current;
+  if (driver != "offscreen" && driver != "dummy") return false;
+  // Asked for by name (tests, servers that render to files): the invisible surface is wanted.
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string wanted = asked ? asked : "";
+  std::transform(wanted.begin(), wanted.end(), wanted.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return wanted.find(driver) == std::string::npos;
+}
+
 void StopPlatform() { SDL_Quit(); }
 
 std::unique_ptr<Window> Window::Create(const Options& options) {
   Uint32 flags = SDL_WINDOW_SHOWN;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = kScreenWidth, height = kScreenHeight;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Made as large as the desktop from the start: without a window manager nobody honours the
+    // full-screen request, and a window left at 800 x 600 would show the picture cropped.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+  }
   SDL_Window* window = nullptr;
   bool openGL = options.openGL;
   if (openGL) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth, kScreenHeight, flags | SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              flags | SDL_WINDOW_OPENGL);
     // Without OpenGL the window is still worth having: the renderer reports the failure.
     if (!window) openGL = false;
   }
   if (!window)
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kScreenWidth, kScreenHeight, flags);
+    window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) return nullptr;
   SetIcon(window);
   return std::unique_ptr<Window>(new Window(window, openGL, options.syncToDisplay));
@@ -123,8 +146,7 @@ PictureRect Window::Picture() const {
   int width = kScreenWidth, height = kScreenHeight;
   SDL_GetWindowSize(window, &width, &height);
   // Largest 4:3 picture that fits, centred; bars fill the rest.
-  const double scale = std::min(static_cast<double>(width) / kScreenWidth,
-                                static_cast<double>(height) / kScreenHeight);
+  const double scale = std::min(static_cast<double>(width) / kScreenWidth, static_cast<double>(height) / kScreenHeight);
   const int pictureWidth = static_cast<int>(kScreenWidth * scale);
   const int pictureHeight = static_cast<int>(kScreenHeight * scale);
   return {(width - pictureWidth) / 2, (height - pictureHeight) / 2, std::max(pictureWidth, 1),

@@ -83,5 +83,8 @@ class Window {
 // SDL is started once for video and events by the entry point and stopped at exit.
 bool StartPlatform();
 void StopPlatform();
+// After StartPlatform: no display could be opened, and the windowing library fell back on a
+// surface nobody sees without being asked for it by name.
+bool DisplayMissing();
 
 }  // namespace platform

@@ -15,17 +15,16 @@ D3DFont::D3DFont(platform::SoftDevice* device, const std::string& faceName, int 
            (style & kItalicFlag) != 0),
       height(height) {}
 
-void D3DFont::Draw(int x, int top, std::uint32_t argb, const char* text) const {
+void D3DFont::Draw(int x, int baseline, std::uint32_t argb, const char* text) const {
   if (!device || !text) return;
-  const int baseline = top + face.Ascent();
   int pen = x;
   for (const char* c = text; *c; ++c) {
     // Only codes 32 ... 127 have glyphs; anything else draws nothing and takes no room.
     const platform::Glyph* glyph = face.GlyphOf(static_cast<unsigned char>(*c));
     if (!glyph) continue;
     if (glyph->width > 0 && glyph->rows > 0)
-      device->DrawCoverage(pen + glyph->left, baseline - glyph->top, glyph->width, glyph->rows,
-                           glyph->coverage.data(), argb);
+      device->DrawCoverage(pen + glyph->left, baseline - glyph->top, glyph->width, glyph->rows, glyph->coverage.data(),
+                           argb);
     pen += glyph->advance;
   }
 }

@@ -18,8 +18,8 @@ class D3DFont : public Font {
   int Height() const { return height; }
   const platform::FontFace& Face() const { return face; }
 
-  // One line of text with the top-left corner of its cell at (x, top), in the ARGB colour.
-  void Draw(int x, int top, std::uint32_t argb, const char* text) const;
+  // One line of text starting at x on the given baseline, in the ARGB colour.
+  void Draw(int x, int baseline, std::uint32_t argb, const char* text) const;
 
  private:
   platform::SoftDevice* device;

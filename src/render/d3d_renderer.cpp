@@ -34,10 +34,17 @@ D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bi
   platform::SoftDevice::Failure failure = platform::SoftDevice::Failure::None;
   device = platform::SoftDevice::Create(window, width, height, failure);
   switch (failure) {
-    case platform::SoftDevice::Failure::None: break;
-    case platform::SoftDevice::Failure::NoSystem: ReportError("Could not create Direct3D device.", true); return;
-    case platform::SoftDevice::Failure::NoDisplayMode: ReportError("Could not get adapter display mode.", true); return;
-    case platform::SoftDevice::Failure::NoDevice: ReportError("Could not create device.", true); return;
+    case platform::SoftDevice::Failure::None:
+      break;
+    case platform::SoftDevice::Failure::NoSystem:
+      ReportError("Could not create Direct3D device.", true);
+      return;
+    case platform::SoftDevice::Failure::NoDisplayMode:
+      ReportError("Could not get adapter display mode.", true);
+      return;
+    case platform::SoftDevice::Failure::NoDevice:
+      ReportError("Could not create device.", true);
+      return;
   }
   if (!device) return;
 
@@ -54,8 +61,9 @@ D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bi
   // The OpenGL textures minify smoothly; the same picture needs the same here.
   states.minFilter = platform::SoftFilter::Linear;
 
-  device->SetTransform(platform::SoftTransform::Projection,
-                       platform::SoftMatrix::OrthographicLH(static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f));
+  device->SetTransform(
+      platform::SoftTransform::Projection,
+      platform::SoftMatrix::OrthographicLH(static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f));
   device->SetTransform(platform::SoftTransform::World, platform::SoftMatrix::Identity());
   device->SetTransform(platform::SoftTransform::View, platform::SoftMatrix::Identity());
 
@@ -81,6 +89,7 @@ void D3DRenderer::BeginFrame() {
 void D3DRenderer::EndFrame() {
   if (!device) return;
   device->EndScene();
+  SavePendingScreenshots();
   device->Present();
 }
 
@@ -162,7 +171,8 @@ void D3DRenderer::DrawText(Font* font, int x, int y, Colour colour, const char* 
   std::vsnprintf(text, sizeof text, format, values);
   va_end(values);
   BindTexture(nullptr);
-  d3dFont->Draw(x, y, PackColour(colour), text);
+  // The OpenGL back end's anchor: both must show the same picture.
+  d3dFont->Draw(x, y + d3dFont->Height() / 2, PackColour(colour), text);
 }
 
 void D3DRenderer::DrawTextInRect(Font* font, TextRect rect, Colour colour, const char* format, ...) {
@@ -176,11 +186,11 @@ void D3DRenderer::DrawTextInRect(Font* font, TextRect rect, Colour colour, const
   va_end(values);
   int textWidth = 0, textHeight = 0;
   d3dFont->Face().MeasureText(text, textWidth, textHeight);
-  // Halves taken the same way as in the OpenGL back end, so both centre on the same column.
+  // Halves taken and the baseline placed as in the OpenGL back end, so both show the same picture.
   const int x = rect.left + (rect.right - rect.left) / 2 - textWidth / 2;
-  const int top = rect.top + (rect.bottom - rect.top) / 2 - textHeight / 2;
+  const int baseline = rect.top + (rect.bottom - rect.top) / 2 - textHeight / 2 + d3dFont->Height() / 2;
   BindTexture(nullptr);
-  d3dFont->Draw(x, top, PackColour(colour), text);
+  d3dFont->Draw(x, baseline, PackColour(colour), text);
 }
 
 std::unique_ptr<Font> D3DRenderer::CreateFont(const std::string& face, int height, int style) {

@@ -103,6 +103,9 @@ void GLRenderer::BeginFrame() {
 void GLRenderer::EndFrame() {
   if (!context) return;
   Flush();
+  // Read while the finished frame is still in the back buffer: after the swap its contents
+  // are undefined on a double-buffered window.
+  SavePendingScreenshots();
   inFrame = false;
   context->Swap();
 }

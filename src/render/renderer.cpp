@@ -16,6 +16,11 @@ void Renderer::SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { 
 
 void Renderer::SetLineWidth(float width) { lineWidth = width; }
 
+void Renderer::SavePendingScreenshots() {
+  for (const std::string& path : pendingScreenshots) SaveScreenshot(path);
+  pendingScreenshots.clear();
+}
+
 void Renderer::ReportError(const std::string& message, bool fatal) {
   // The message may carry file names: it is written literally, never as a format.
   App().Log("%s%s", fatal ? "FATAL ERROR: " : "ERROR: ", message.c_str());

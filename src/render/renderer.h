@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Window;
@@ -68,15 +69,20 @@ class Renderer {
   virtual void FillRect(float x1, float y1, float x2, float y2, Colour colour) = 0;
   // The colour blends from start to end along the line.
   virtual void DrawLine(float x1, float y1, float x2, float y2, Colour start, Colour end) = 0;
-  // Formatted text; see the back ends for where it lands.
+  // Formatted text starting at x with its baseline at y + font height / 2, the same on every
+  // back end.
   virtual void DrawText(Font* font, int x, int y, Colour colour, const char* format, ...)
       __attribute__((format(printf, 6, 7))) = 0;
+  // Formatted text centred in the rectangle by its measured size.
   virtual void DrawTextInRect(Font* font, TextRect rect, Colour colour, const char* format, ...)
       __attribute__((format(printf, 5, 6))) = 0;
   // Style flags: bit 0 bold, bit 1 italic.
   virtual std::unique_ptr<Font> CreateFont(const std::string& face, int height, int style) = 0;
-  // The current screen as an uncompressed 24-bit TGA file.
+  // The current screen as an uncompressed 24-bit TGA file: during a frame, what is drawn so far.
   virtual void SaveScreenshot(const std::string& path) = 0;
+  // Saves the frame being drawn as path once it is finished, just before it is shown, so the
+  // file holds exactly the picture the player then sees.
+  void RequestScreenshot(const std::string& path) { pendingScreenshots.push_back(path); }
   virtual void SetTextureFiltering(bool on) = 0;
   virtual void SetLineSmoothing(bool on) = 0;
   virtual void SetLineWidth(float width);
@@ -87,8 +93,8 @@ class Renderer {
 
   void SetMirrorSprites(bool on) { mirrorSprites = on; }
   void DrawSpriteDef(const SpriteDef& sprite, float x, float y, std::uint8_t alpha);
-  void DrawSpriteDefScaled(const SpriteDef& sprite, float cx, float cy, float scaleX, float scaleY,
-                           std::uint8_t alpha, float angle);
+  void DrawSpriteDefScaled(const SpriteDef& sprite, float cx, float cy, float scaleX, float scaleY, std::uint8_t alpha,
+                           float angle);
   void DrawSpriteDefStretched(const SpriteDef& sprite, float x1, float y1, float x2, float y2, std::uint8_t alpha);
   void DrawRectOutline(float x1, float y1, float x2, float y2, Colour colour);
 
@@ -104,4 +110,8 @@ class Renderer {
   platform::Window* window;
   std::deque<ErrorRecord> errors;
   Colour clearColour{255, 255, 255};
+  std::vector<std::string> pendingScreenshots;
+
+  // For EndFrame, with the finished frame not yet presented.
+  void SavePendingScreenshots();
 };

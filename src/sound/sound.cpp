@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "app/application.h"
-#include "app/random.h"
 #include "platform/files.h"
 
 namespace {
@@ -145,7 +144,7 @@ void SoundSystem::playById(int id, bool loop) {
       break;
     }
   // All copies busy: one of them at random, which changes nothing audible.
-  if (!chosen) chosen = copies[RandomInt() % static_cast<int>(copies.size())].get();
+  if (!chosen) chosen = copies[random.Next() % static_cast<int>(copies.size())].get();
   chosen->Play(loop);
 }
 

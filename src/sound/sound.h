@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/random.h"
 #include "platform/sound_device.h"
 #include "sound/wave_file.h"
 
@@ -64,6 +65,9 @@ class SoundSystem {
   bool ValidId(int id) const;
 
   bool muted = false;
+  // Which copies are busy depends on the audio thread's timing, so the choice among busy
+  // copies must not draw from the game's generator: seeded runs would stop repeating.
+  RandomGenerator random;
   std::unique_ptr<platform::SoundDevice> device;
   std::vector<SoundEntry> entries;
 };

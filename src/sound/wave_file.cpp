@@ -1,5 +1,6 @@
 #include "sound/wave_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -43,25 +44,25 @@ bool WaveFile::Open(const std::string& path, std::string& error) {
 
 bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
   bytes = std::move(fileBytes);
-  dataOffset = dataSize = 0;
+  dataOffset = dataSize = dataPresent = 0;
   const std::size_t size = bytes.size();
   if (size < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
     error = "not a RIFF WAVE file";
     return false;
   }
+  // A file cut short keeps what it holds: the sound plays as far as its bytes go.
   const std::size_t riffSize = Read32(bytes.data() + 4);
-  if (riffSize > size - kChunkHeader) {
-    error = "the RIFF chunk is larger than the file";
-    return false;
-  }
-  const std::size_t riffEnd = kChunkHeader + riffSize;
+  const std::size_t riffEnd = riffSize > size - kChunkHeader ? size : kChunkHeader + riffSize;
 
   bool haveFormat = false, haveData = false;
   for (std::size_t at = 12; at + kChunkHeader <= riffEnd;) {
     const std::uint8_t* header = bytes.data() + at;
     const std::size_t chunkSize = Read32(header + 4);
     const std::size_t body = at + kChunkHeader;
-    if (chunkSize > riffEnd - body) {
+    const bool dataChunk = !haveData && IsTag(header, "data");
+    if (chunkSize > riffEnd - body && !dataChunk) {
+      // A chunk cut short after the sound loses nothing that plays.
+      if (haveFormat && haveData) break;
       error = "a chunk is larger than the file";
       return false;
     }
@@ -73,9 +74,11 @@ bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
       const std::uint8_t* f = bytes.data() + body;
       format = {Read16(f), Read16(f + 2), Read32(f + 4), Read32(f + 8), Read16(f + 12), Read16(f + 14)};
       haveFormat = true;
-    } else if (!haveData && IsTag(header, "data")) {
+    } else if (dataChunk) {
+      // The header's size is the sound's length; bytes missing at the end are silence.
       dataOffset = body;
       dataSize = chunkSize;
+      dataPresent = std::min(chunkSize, riffEnd - body);
       haveData = true;
     }
     // Chunks are padded to an even length.
@@ -117,6 +120,7 @@ bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
 }
 
 int WaveFile::Sample(std::size_t frame, int channel) const {
+  if ((frame + 1) * FrameBytes() > dataPresent) return 0;
   const std::uint8_t* at = bytes.data() + dataOffset + frame * FrameBytes();
   if (format.channels == 2) at += channel * (format.bitsPerSample / 8);
   // 8-bit data is unsigned around 128.

@@ -15,7 +15,8 @@ struct WaveFormat {
 };
 
 // A RIFF WAVE file read whole and checked: PCM, 8 or 16 bits, mono or stereo, any rate.
-// Every size in the file is checked against the bytes actually there before it is used.
+// Every size in the file is checked against the bytes actually there before it is used; a
+// file cut short inside its sound data plays what it holds, then silence.
 class WaveFile {
  public:
   static constexpr std::uint16_t kFormatPcm = 1;
@@ -29,7 +30,7 @@ class WaveFile {
   bool Read(std::vector<std::uint8_t> fileBytes, std::string& error);
 
   const WaveFormat& Format() const { return format; }
-  // Bytes of sound data in whole sample frames.
+  // Bytes of sound data in whole sample frames, as the header gives them.
   std::size_t DataSize() const { return dataSize; }
   std::size_t FrameCount() const { return dataSize / FrameBytes(); }
   // The sound converted to the device's frames: interleaved stereo, 16 bits, 22050 Hz.
@@ -44,4 +45,5 @@ class WaveFile {
   WaveFormat format;
   std::size_t dataOffset = 0;
   std::size_t dataSize = 0;
+  std::size_t dataPresent = 0;  // of dataSize, the bytes the file really holds
 };

@@ -14,13 +14,6 @@
 
 namespace {
 
-// Console open, a command typed (two frames a key) and run, console closed.
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
 
 LowerAnimationSet ReadBody(const std::string& path) {

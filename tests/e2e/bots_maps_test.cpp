@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 // The value of key in a line of "key=value" fields; -1 when it is missing.
 int Field(const std::string& line, const std::string& key) {
   const std::size_t at = line.find(" " + key + "=");

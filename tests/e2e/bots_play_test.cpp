@@ -46,13 +46,6 @@ std::vector<Point> Helmets(const std::string& tga) {
   return centres;
 }
 
-// Console open, a command typed (two frames a key) and run, console closed.
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 // The options record: the player "Tester", no sound or music, bot chat on.
 std::string ChattyOptions() {
   std::string record(36, '\0');

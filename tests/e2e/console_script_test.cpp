@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -75,6 +76,53 @@ TEST(ConsoleScript, QuitTypedInTheOpenConsoleEndsTheRun) {
     ASSERT_NE(found, std::string::npos) << line << " in\n" << log;
     at = found;
   }
+}
+
+// The HUD's ammunition row, bar and text: the same pixels mean the same ammunition.
+std::string AmmoRow(const Shot& shot) {
+  std::string pixels;
+  for (int y = 25; y < 40; ++y)
+    for (int x = 10; x < 110; ++x) {
+      const Rgb c = shot.At(x, y);
+      pixels += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+    }
+  return pixels;
+}
+
+TEST(ConsoleScript, KeysTypedInTheConsoleDoNotActInTheGame) {
+  // Space fires and Enter drops the jetpack with the shipped bindings. The player is alone,
+  // has spawned by frame 400, and has a full pistol.
+  GameFolder folder;
+  const std::string give = "give jetpack";
+  const int closed = AfterConsoleCommand(410, give);
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") + "400 key tap F12\n" + ConsoleCommand(410, give) +
+                                     std::to_string(closed + 5) +
+                                     " key tap F12\n"
+                                     // Held through the closing of the console: still no shot.
+                                     "460 key tap Grave\n"
+                                     "462 key down Space\n"
+                                     "466 key tap Grave\n"
+                                     "480 key tap F12\n"
+                                     // Pressed again, it fires.
+                                     "490 key up Space\n"
+                                     "500 key tap Space\n"
+                                     "520 key tap F12\n");
+  ASSERT_EQ(folder.Run({"-d3d", "--frames", "530", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"),
+                        "--console-log", folder.At("console.txt")}),
+            0)
+      << folder.Errors();
+  const Shot before(folder.ReadFile("Screenshots/Screen0.tga"));
+  const Shot given(folder.ReadFile("Screenshots/Screen1.tga"));
+  const Shot held(folder.ReadFile("Screenshots/Screen2.tga"));
+  const Shot fired(folder.ReadFile("Screenshots/Screen3.tga"));
+  ASSERT_TRUE(before.Valid() && given.Valid() && held.Valid() && fired.Valid());
+
+  // The jet fuel row, full, under the ammunition.
+  EXPECT_EQ(given.At(11, 41), (Rgb{0, 0, 200}));
+  EXPECT_EQ(given.At(108, 48), (Rgb{0, 0, 200}));
+  EXPECT_EQ(AmmoRow(given), AmmoRow(before));
+  EXPECT_EQ(AmmoRow(held), AmmoRow(before));
+  EXPECT_NE(AmmoRow(fired), AmmoRow(before));
 }
 
 }  // namespace

@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "game_run.h"
+#include "render_fixture.h"
 
 namespace {
-
-// Console open, a command typed (two frames a key) and run, console closed.
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -110,6 +104,36 @@ TEST(EditorScript, ClicksBuildAMapThatSavesListsAndLoads) {
   EXPECT_EQ(map.U32(), 0u);
   EXPECT_EQ(map.U32(), 0u);
   EXPECT_TRUE(map.AtEnd());
+}
+
+TEST(EditorScript, LeavingTheEditorOnAMapWithoutSpawnPointsSaysWhyNobodyEnters) {
+  // Main menu: down twice to "Map Editor", Enter; Escape leaves the editor for the game.
+  GameFolder folder;
+  folder.WriteFile("script.txt",
+                   "5 key tap DownArrow\n"
+                   "7 key tap DownArrow\n"
+                   "9 key tap Enter\n"
+                   "30 key tap Escape\n"
+                   "430 key tap F12\n");
+  ASSERT_EQ(folder.Run({"-d3d", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt"), "--console-log",
+                        folder.At("console.txt"), "--frames", "440"}),
+            0)
+      << folder.Errors();
+  const std::string console = folder.ReadFile("console.txt");
+  const std::string said = "Nobody can enter: this map has no spawn points.\n";
+  EXPECT_NE(console.find(said), std::string::npos) << console;
+  EXPECT_EQ(console.find(said), console.rfind(said)) << "said once";
+
+  // Long after the welcome has faded, the reason stands in dark letters mid-screen.
+  const Shot shot(folder.ReadFile("Screenshots/Screen0.tga"));
+  ASSERT_TRUE(shot.Valid());
+  int dark = 0;
+  for (int y = 280; y < 320; ++y)
+    for (int x = 200; x < 600; ++x) {
+      const Rgb c = shot.At(x, y);
+      dark += c.r < 100 && c.g < 100 && c.b < 100;
+    }
+  EXPECT_GT(dark, 100);
 }
 
 }  // namespace

@@ -85,13 +85,6 @@ int SpineWidth(const Screenshot& shot, Point helmet) {
   return widest;
 }
 
-// Console open, a command typed (two frames a key) and run, console closed.
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 std::vector<std::string> RunOptions(GameFolder& folder, const std::string& renderer, int frames) {
   return {renderer,   "--fixed-step",          "--seed",        "1",
           "--script", folder.At("script.txt"), "--console-log", folder.At("console.txt"),
@@ -152,6 +145,20 @@ TEST(GameStart, UnsupportedModesAndUnreadableMapsGoBackToTheFrontEnd) {
       << console;
   // "fraglimit" answers only while a game runs.
   EXPECT_EQ(console.find("fraglimit: "), std::string::npos) << console;
+}
+
+TEST(GameStart, AMapThatCannotBeReadLeavesTheRunningGameAsItWas) {
+  GameFolder folder;
+  folder.WriteFile("Data/Maps/broken.qfm", std::string("\x40\x00\x00\x00short", 9));
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") + ConsoleCommand(40, "fraglimit 7") +
+                                     ConsoleCommand(80, "map nosuchmap") + ConsoleCommand(120, "map broken") +
+                                     ConsoleCommand(160, "fraglimit"));
+  ASSERT_EQ(folder.Run(RunOptions(folder, "-d3d", 200)), 0) << folder.Errors();
+  const std::string console = folder.ReadFile("console.txt");
+  EXPECT_NE(console.find("Unable to open map \"Data\\Maps\\nosuchmap.qfm\"..."), std::string::npos) << console;
+  EXPECT_NE(console.find("Unable to read map \"Data\\Maps\\broken.qfm\": "), std::string::npos) << console;
+  // The same game answers, with the limit set before the typing mistakes.
+  EXPECT_NE(console.find("\nfraglimit: 7\n"), std::string::npos) << console;
 }
 
 TEST(GameStart, AHundredAndTwentyEightSoldiersSpawnOnTheLargeMap) {

@@ -31,13 +31,6 @@ class Screenshot {
   std::string bytes;
 };
 
-// Console open, a command typed (two frames a key) and run, console closed.
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 class ResultsScreen : public testing::TestWithParam<const char*> {};
 
 TEST_P(ResultsScreen, TheFirstFragEndsTheGameAndThePodiumStaysUntilEscape) {

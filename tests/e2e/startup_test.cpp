@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game_run.h"
 
@@ -58,6 +61,37 @@ TEST(Startup, BadScriptStopsTheProgramWithFileAndLine) {
 
   EXPECT_NE(folder.Run({"--frames", "5", "--script", folder.At("missing.txt")}), 0);
   EXPECT_NE(folder.Errors().find("missing.txt"), std::string::npos);
+}
+
+TEST(Startup, WithoutADisplayTheGameSaysSoAndStops) {
+  GameFolder folder;
+  // Nothing names a driver and no desktop session can be reached.
+  const std::map<std::string, std::string> env = {
+      {"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", folder.Path()}};
+  EXPECT_NE(folder.Run(kShortRun, env), 0);
+  const std::string said = "No display could be opened";
+  EXPECT_NE(folder.Errors().find(said), std::string::npos) << folder.Errors();
+  EXPECT_NE(folder.ReadFile("Log.txt").find(said), std::string::npos);
+}
+
+TEST(Startup, MissingOrUnreadableEssentialFilesAreNamedOnTheConsole) {
+  GameFolder folder;
+  for (const char* gone : {"Data/QFwep.wtb", "Data/binds.cfg", "Data/QFgfx.gtb", "Data/QFsnd.stb"})
+    std::filesystem::remove(folder.At(gone));
+  // A folder where the table should be opens but cannot be read.
+  std::filesystem::create_directory(folder.At("Data/QFsnd.stb"));
+  std::vector<std::string> options = kShortRun;
+  options.insert(options.end(), {"--console-log", folder.At("console.txt")});
+  ASSERT_EQ(folder.Run(options), 0) << folder.Errors();
+
+  const std::string console = folder.ReadFile("console.txt");
+  const std::string log = folder.ReadFile("Log.txt");
+  for (const char* named : {"Data\\QFwep.wtb: nobody has a weapon", "Data\\binds.cfg: the default keys are used",
+                            "Data\\QFgfx.gtb: ", "Data\\QFsnd.stb: "}) {
+    EXPECT_NE(console.find("Missing or unreadable file " + std::string(named)), std::string::npos) << console;
+    EXPECT_NE(log.find("Missing or unreadable file " + std::string(named)), std::string::npos) << log;
+  }
+  EXPECT_EQ(console.find("QFents.etb"), std::string::npos) << "a file that is there is not named";
 }
 
 }  // namespace

@@ -11,12 +11,6 @@
 
 namespace {
 
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 std::string Line(const std::string& text, const std::string& start) {
   const std::size_t at = text.find("\n" + start);
   if (at == std::string::npos) return "";

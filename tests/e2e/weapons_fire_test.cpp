@@ -60,12 +60,6 @@ int NewTracerPixels(const Screenshot& before, const Screenshot& after) {
   return count;
 }
 
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 class WeaponsFire : public testing::TestWithParam<const char*> {};
 
 TEST_P(WeaponsFire, HoldingSpaceFiresThePistolAtItsRateAndDrawsTheShots) {

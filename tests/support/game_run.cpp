@@ -23,6 +23,14 @@ void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
+std::string ConsoleCommand(int at, const std::string& command) {
+  const int enter = at + 4 + 2 * static_cast<int>(command.size());
+  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
+         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
+}
+
+int AfterConsoleCommand(int at, const std::string& command) { return at + 7 + 2 * static_cast<int>(command.size()); }
+
 std::string SourcePath(const std::string& relative) { return std::string(QF_SOURCE_DIR) + "/" + relative; }
 
 GameFolder::GameFolder(bool withData) {
@@ -32,6 +40,10 @@ GameFolder::GameFolder(bool withData) {
 }
 
 int GameFolder::Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
+  return Wait(Start(options, env));
+}
+
+int GameFolder::Start(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
   std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& [name, value] : env) environment[name] = value;
 
@@ -50,7 +62,11 @@ int GameFolder::Run(const std::vector<std::string>& options, const std::map<std:
     execve(argv[0], argv.data(), environ);
     _exit(127);
   }
+  return child < 0 ? -1 : child;
+}
+
+int GameFolder::Wait(int process) {
   int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) < 0) return -1;
+  if (process < 0 || waitpid(process, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -15,10 +15,20 @@ class GameFolder : public TempFolder {
   // Runs the game headless in this folder with the given options; returns its exit code.
   // The environment defaults to SDL's offscreen video and dummy audio; env adds or overrides.
   int Run(const std::vector<std::string>& options, const std::map<std::string, std::string>& env = {});
+  // The same, without waiting: the running game's process id (-1 when it could not start).
+  int Start(const std::vector<std::string>& options, const std::map<std::string, std::string>& env = {});
+  // Waits for a game from Start to end; its exit code.
+  static int Wait(int process);
 
   // What the last run wrote to its standard error.
   std::string Errors() const { return ReadFile("stderr.txt"); }
 };
+
+// Script lines that open the console at frame `at`, type command (two frames a key), run it with
+// Enter and close the console again.
+std::string ConsoleCommand(int at, const std::string& command);
+// The frame after the console closes in ConsoleCommand(at, command).
+int AfterConsoleCommand(int at, const std::string& command);
 
 // The repository's path of a test input ("tests/e2e/scripts/console.txt").
 std::string SourcePath(const std::string& relative);
