@@ -88,8 +88,11 @@ TEST(WaveFileTest, BadFilesFailWithAReason) {
       {"24 bits", MakeWav(1, 22050, 24, std::string(6, '\0'))},
       {"three channels", MakeWav(3, 22050, 16, std::string(12, '\0'))},
       {"rate 0", MakeWav(1, 0, 16, Samples16({1, 2}))},
-      // A tiny file must not turn into a huge sound: 601 frames at 1 Hz are over ten minutes.
-      {"too long once converted", MakeWav(1, 1, 8, std::string(601, '\x80'))},
+      // A tiny file must not turn into a huge sound: 600 frames at 1 Hz are 53 MB at the device rate.
+      {"rate 1", MakeWav(1, 1, 8, std::string(600, '\x80'))},
+      {"rate below sound cards", MakeWav(1, 3999, 16, Samples16({1, 2}))},
+      {"rate above sound cards", MakeWav(1, 192001, 16, Samples16({1, 2}))},
+      {"too long once converted", MakeWav(1, 4000, 8, std::string(10 * 60 * 4000 + 1, '\x80'))},
   };
   for (const Case& c : cases) {
     WaveFile wave;

@@ -18,6 +18,9 @@ std::uint32_t Read32(const std::uint8_t* at) {
 bool IsTag(const std::uint8_t* at, const char* tag) { return std::memcmp(at, tag, 4) == 0; }
 
 constexpr std::size_t kChunkHeader = 8;
+// What sound cards play; a lower rate would let a tiny file expand into a long sound.
+constexpr std::uint32_t kMinRate = 4000;
+constexpr std::uint32_t kMaxRate = 192000;
 constexpr std::size_t kPcmFormatSize = 16;
 
 }  // namespace
@@ -101,8 +104,9 @@ bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
     error = "only 8 or 16 bits, mono or stereo, can be played";
     return false;
   }
-  if (format.samplesPerSecond == 0) {
-    error = "the sample rate is 0";
+  if (format.samplesPerSecond < kMinRate || format.samplesPerSecond > kMaxRate) {
+    error = "the sample rate " + std::to_string(format.samplesPerSecond) + " Hz is outside " +
+            std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " Hz";
     return false;
   }
   dataSize -= dataSize % FrameBytes();
