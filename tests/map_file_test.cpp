@@ -157,17 +157,22 @@ TEST_P(MalformedMapTest, IsRefusedWithAReason) {
   ExpectUnchanged(map);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MalformedMapTest,
-    testing::Values(BadMap{"name length above 255", 0, 256, "name length 256"},
-                    BadMap{"name length past the end", 0, 0xffffffffu, "name length"},
-                    BadMap{"huge platform count", 26, 0x40000000u, "platform count"},
-                    BadMap{"huge spawn count", 78, 0xffffffffu, "spawn point count"},
-                    BadMap{"huge powerup count", 106, 0x10000000u, "powerup count"},
-                    BadMap{"item name past the end", 122, 1000000u, "item name"},
-                    BadMap{"platform coordinate NaN", 30, 0x7fc00000u, "not a number"},
-                    BadMap{"spawn coordinate infinite", 82, 0x7f800000u, "not a number"}),
-    [](const testing::TestParamInfo<BadMap>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedMapTest,
+                         testing::Values(BadMap{"name length above 255", 0, 256, "name length 256"},
+                                         BadMap{"name length past the end", 0, 0xffffffffu, "name length"},
+                                         BadMap{"huge platform count", 26, 0x40000000u, "platform count"},
+                                         BadMap{"huge spawn count", 78, 0xffffffffu, "spawn point count"},
+                                         BadMap{"huge powerup count", 106, 0x10000000u, "powerup count"},
+                                         BadMap{"item name past the end", 122, 1000000u, "item name"},
+                                         BadMap{"platform coordinate NaN", 30, 0x7fc00000u, "not a number"},
+                                         BadMap{"spawn coordinate infinite", 82, 0x7f800000u, "not a number"},
+                                         // Finite but beyond what the editor, camera and labels can turn into an int.
+                                         BadMap{"spawn at x = 1e30", 82, 0x7149f2cau, "outside the world"},
+                                         BadMap{"platform at y = -1e7", 34, 0xcb189680u, "outside the world"},
+                                         BadMap{"powerup at x = 2e6", 114, 0x49f42400u, "outside the world"}),
+                         [](const testing::TestParamInfo<BadMap>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST(MapFile, WriteRefusesANameTheReaderCouldNotTakeBack) {
   GameMap map = SampleMap();
@@ -187,8 +192,8 @@ class MapSaveTest : public testing::Test {
  protected:
   void SetUp() override {
     folder = std::filesystem::temp_directory_path() /
-             ("map_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+             ("map_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
   }
@@ -230,8 +235,8 @@ TEST_F(MapSaveTest, ImportLegacyAppendsSpawnsAndPlatformsOnlyIntoAnEmptyEditedMa
   legacy.insert(legacy.end(), 8, 0xdd);
   for (float f : {0.0f, 100.0f, 300.0f, 130.0f}) PutF32(legacy, f);
   const std::filesystem::path path = folder / "old.map";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(legacy.data()),
-                                               static_cast<std::streamsize>(legacy.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(legacy.data()), static_cast<std::streamsize>(legacy.size()));
 
   GameMap map;
   map.spawnPoints.push_back({1, 2, 1});
@@ -250,6 +255,14 @@ TEST_F(MapSaveTest, ImportLegacyAppendsSpawnsAndPlatformsOnlyIntoAnEmptyEditedMa
 
   EXPECT_TRUE(map.importLegacy(path.string(), true).ok);
   EXPECT_EQ(map.platforms.size(), 1u);  // only into a map without platforms
+
+  GameMap far;
+  const Bytes kept = legacy;
+  for (int i = 0; i < 4; ++i) legacy[48 + i] = static_cast<uint8_t>(0x7149f2cau >> (8 * i));  // spawn x = 1e30
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(legacy.data()), static_cast<std::streamsize>(legacy.size()));
+  EXPECT_NE(far.importLegacy(path.string(), true).message.find("outside the world"), std::string::npos);
+  legacy = kept;
 
   GameMap fresh;
   legacy.resize(legacy.size() - 3);

@@ -15,7 +15,16 @@ constexpr size_t kLegacyHeaderBytes = 44;
 constexpr size_t kLegacySpawnBytes = 8;
 constexpr size_t kLegacyRecordBytes = 24;
 
+// Far beyond any map, yet small enough that the editor, the camera and the labels can turn
+// every coordinate into an int.
+constexpr float kWorldLimit = 1000000.0f;
+
 bool Finite(float a, float b) { return std::isfinite(a) && std::isfinite(b); }
+bool InWorld(float a, float b) { return std::fabs(a) <= kWorldLimit && std::fabs(b) <= kWorldLimit; }
+
+std::string OutsideTheWorld(const std::string& what) {
+  return what + " has a coordinate outside the world (beyond " + std::to_string(static_cast<int>(kWorldLimit)) + ")";
+}
 
 std::string Truncated(const char* what) { return std::string("file ends inside ") + what; }
 
@@ -69,6 +78,8 @@ MapFileResult GameMap::read(std::FILE* file) {
       return MapFileResult::Failure("platform " + std::to_string(i) +
                                     " has a coordinate that is not a number");
     }
+    if (!InWorld(r[0], r[1]) || !InWorld(r[2], r[3]))
+      return MapFileResult::Failure(OutsideTheWorld("platform " + std::to_string(i)));
     scratch.addPlatform(r[0], r[1], r[2], r[3])->setBounce(r[4], r[5]);
   }
 
@@ -86,6 +97,7 @@ MapFileResult GameMap::read(std::FILE* file) {
       return MapFileResult::Failure("spawn point " + std::to_string(i) +
                                     " has a coordinate that is not a number");
     }
+    if (!InWorld(s.x, s.y)) return MapFileResult::Failure(OutsideTheWorld("spawn point " + std::to_string(i)));
   }
 
   if (!in.readU32(count)) return MapFileResult::Failure(Truncated("the powerup count"));
@@ -108,6 +120,8 @@ MapFileResult GameMap::read(std::FILE* file) {
       return MapFileResult::Failure("powerup " + std::to_string(i) +
                                     " has a coordinate that is not a number");
     }
+    if (!InWorld(p.position.x, p.position.y))
+      return MapFileResult::Failure(OutsideTheWorld("powerup " + std::to_string(i)));
   }
 
   name = std::move(scratch.name);
@@ -194,6 +208,7 @@ MapFileResult GameMap::importLegacy(const std::string& path, bool editorOpen) {
     if (!Finite(s.x, s.y)) {
       return MapFileResult::Failure("a spawn point has a coordinate that is not a number");
     }
+    if (!InWorld(s.x, s.y)) return MapFileResult::Failure(OutsideTheWorld("a spawn point"));
   }
   if (!in.readU32(count)) return MapFileResult::Failure(Truncated("the record count"));
   if (!CountFits(count, kLegacyRecordBytes, in)) {
@@ -214,6 +229,7 @@ MapFileResult GameMap::importLegacy(const std::string& path, bool editorOpen) {
     if (!Finite(r.x1, r.y1) || !Finite(r.x2, r.y2)) {
       return MapFileResult::Failure("a platform has a coordinate that is not a number");
     }
+    if (!InWorld(r.x1, r.y1) || !InWorld(r.x2, r.y2)) return MapFileResult::Failure(OutsideTheWorld("a platform"));
   }
 
   spawnPoints.insert(spawnPoints.end(), spawns.begin(), spawns.end());
