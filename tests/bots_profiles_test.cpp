@@ -38,9 +38,19 @@ TEST(BotProfiles, ReadsBlocksByTheFileRules) {
       "  name =Nobody\n"
       "  chat=Missing\n"
       "  camp=x7\n"
-      "  acc==1.5==\n",  // the end of the file ends the block
+      "  acc==1.5==\n"  // the end of the file ends the block
+      "}\n"
+      "bot\n"
+      "{\n"
+      "  acc=nan\n"
+      "  camp=99999999999\n"
+      "}\n"
+      "bot\n"
+      "{\n"
+      "  acc=-1e30\n"
+      "}\n",
       kChatSets);
-  ASSERT_EQ(profiles.Count(), 2);
+  ASSERT_EQ(profiles.Count(), 4);
   const BotProfile& ada = profiles.ProfileAt(0);
   EXPECT_EQ(ada.name, "Ada");
   EXPECT_EQ(ada.nicks, (std::vector<std::string>{"ada", "the aim", "A"}));
@@ -56,6 +66,11 @@ TEST(BotProfiles, ReadsBlocksByTheFileRules) {
   EXPECT_EQ(nobody.chatSet, -1);
   EXPECT_EQ(nobody.camp, 0);
   EXPECT_FLOAT_EQ(nobody.acc, 1.5f);  // empty pieces between '=' are dropped
+
+  // Not a number, or far beyond any profile, reads as 0 like any other unreadable value.
+  EXPECT_EQ(profiles.ProfileAt(2).acc, 0.0f);
+  EXPECT_EQ(profiles.ProfileAt(2).camp, 0);
+  EXPECT_EQ(profiles.ProfileAt(3).acc, 0.0f);
 }
 
 TEST(BotProfiles, NamesRepeatWithThePassNumber) {
@@ -66,7 +81,7 @@ TEST(BotProfiles, NamesRepeatWithThePassNumber) {
   ASSERT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2}));
 
   const std::string base[3] = {"A", "B", "C"};
-  const std::string expected[6] = {base[order[0]], base[order[1]], base[order[2]] + "_1",
+  const std::string expected[6] = {base[order[0]],        base[order[1]],        base[order[2]] + "_1",
                                    base[order[0]] + "_1", base[order[1]] + "_1", base[order[2]] + "_2"};
   for (const std::string& name : expected) {
     std::string soldierName;

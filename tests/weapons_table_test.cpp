@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
+#include "weapons/table_numbers.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -64,7 +65,29 @@ TEST(WeaponTable, ReadsSectionsWithTheirQuirks) {
   EXPECT_EQ(table.FindWeapon("platinum"), -1);
   EXPECT_EQ(table.WeaponDefinitionAt(-1), nullptr);
   EXPECT_EQ(table.WeaponDefinitionAt(5), nullptr);
+}
 
+TEST(WeaponTable, NumbersTakeOnlyWhatIsAFiniteSaneValue) {
+  struct Case {
+    const char* value;
+    int count;
+    int taken;
+    float first, second;
+  };
+  const Case cases[] = {
+      {"12", 1, 1, 12.0f, -1.0f},   {"12,4.5", 2, 2, 12.0f, 4.5f},    {"12", 2, 1, 12.0f, -1.0f},
+      {"nan", 1, 0, -1.0f, -1.0f},  {"inf,3", 2, 0, -1.0f, -1.0f},    {"3,-nan", 2, 1, 3.0f, -1.0f},
+      {"1e30", 1, 0, -1.0f, -1.0f}, {"-1000001", 1, 0, -1.0f, -1.0f}, {"1000000", 1, 1, 1000000.0f, -1.0f},
+      {"x", 1, 0, -1.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    WeaponDefinition definition;
+    definition.keys["Power"] = c.value;
+    float values[2] = {-1.0f, -1.0f};
+    EXPECT_EQ(TableNumbers(definition, "Power", values, c.count), c.taken) << c.value;
+    EXPECT_EQ(values[0], c.first) << c.value;
+    EXPECT_EQ(values[1], c.second) << c.value;
+  }
 }
 
 TEST(WeaponTable, LogsLoadingAndMissingFiles) {
@@ -87,7 +110,7 @@ TEST(WeaponTable, TemplateKinds) {
   const struct {
     const char* name;
     int kind;
-  } cases[] = {{"Platinum", 1}, {"GL", 2},      {"M4", 3}, {"SR", 4},     {"RL", 5},  {"SG", 6},
+  } cases[] = {{"Platinum", 1}, {"GL", 2},      {"M4", 3}, {"SR", 4},      {"RL", 5}, {"SG", 6},
                {"Flamer", 7},   {"Blaster", 8}, {"C4", 9}, {"Sapper", 10}, {"gl", 0}, {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(WeaponKindOfTemplate(c.name), c.kind) << c.name;
 }

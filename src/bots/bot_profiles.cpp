@@ -1,5 +1,6 @@
 #include "bots/bot_profiles.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,9 +22,16 @@ bool ReadLine(std::istream& in, std::string& line) {
   return true;
 }
 
-// As the C conversions read them: leading digits count, anything else gives 0.
-int ReadInteger(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-float ReadDecimal(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+// As the C conversions read them: leading digits count, anything else gives 0. So do "nan",
+// "inf" and numbers far beyond any profile, which would otherwise reach the aiming arithmetic.
+int ReadInteger(const std::string& text) {
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return value >= -1000000 && value <= 1000000 ? static_cast<int>(value) : 0;
+}
+float ReadDecimal(const std::string& text) {
+  const float value = std::strtof(text.c_str(), nullptr);
+  return std::fabs(value) <= 1000000.0f ? value : 0.0f;
+}
 
 void ApplyKey(BotProfile& profile, const std::string& key, const std::string& value,
               const std::vector<std::string>& chatSetNames) {

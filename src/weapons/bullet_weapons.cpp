@@ -7,6 +7,7 @@
 #include "soldier/soldier.h"
 #include "weapons/effects.h"
 #include "weapons/projectiles.h"
+#include "weapons/table_numbers.h"
 #include "weapons/weapon_kinds.h"
 
 namespace {
@@ -23,19 +24,15 @@ void ReadInt(const WeaponDefinition& definition, const char* key, int& field) {
 }
 
 void ReadFloat(const WeaponDefinition& definition, const char* key, float& field) {
-  const std::string* value = definition.Find(key);
-  float read = 0.0f;
-  if (value && std::sscanf(value->c_str(), "%f", &read) == 1) field = read;
+  TableNumbers(definition, key, &field, 1);
 }
 
 // "health,armour"; a single number sets the health damage only.
 void ReadPower(const WeaponDefinition& definition, float& health, float& armour) {
-  const std::string* value = definition.Find("Power");
-  if (!value) return;
-  float h = 0.0f, a = 0.0f;
-  const int read = std::sscanf(value->c_str(), "%f,%f", &h, &a);
-  if (read >= 1) health = h;
-  if (read >= 2) armour = a;
+  float values[2] = {};
+  const int read = TableNumbers(definition, "Power", values, 2);
+  if (read >= 1) health = values[0];
+  if (read >= 2) armour = values[1];
 }
 
 // Spread draws the x and y directions separately, so a shot's speed varies a little too.

@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 #include "soldier/soldier.h"
 #include "weapons/projectiles.h"
+#include "weapons/table_numbers.h"
 #include "weapons/weapon_kinds.h"
 
 namespace {
@@ -101,8 +102,8 @@ void C4Weapon::SecondaryPressed(Soldier& soldier, Game& game) {
 
 void Flamer::Configure(const WeaponDefinition& definition) {
   RatedWeapon::Configure(definition);
-  if (const std::string* value = definition.Find("Power")) std::sscanf(value->c_str(), "%f", &power);
-  if (const std::string* value = definition.Find("Accuracy")) std::sscanf(value->c_str(), "%f", &accuracy);
+  TableNumbers(definition, "Power", &power, 1);
+  TableNumbers(definition, "Accuracy", &accuracy, 1);
 }
 
 void Flamer::TriggerHeld(Soldier& soldier, Game& game) {
@@ -148,7 +149,7 @@ void Sapper::Tick(Soldier&, Game&) { AdvanceRefire(App().SpeedFactor()); }
 void Blaster::Configure(const WeaponDefinition& definition) {
   Weapon::Configure(definition);
   if (const std::string* sound = definition.Find("FireSound")) fireSound = *sound;
-  if (const std::string* value = definition.Find("Accuracy")) std::sscanf(value->c_str(), "%f", &accuracy);
+  TableNumbers(definition, "Accuracy", &accuracy, 1);
 }
 
 void Blaster::TriggerHeld(Soldier&, Game&) { triggerHeld = true; }

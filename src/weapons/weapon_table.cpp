@@ -1,10 +1,14 @@
 #include "weapons/weapon_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "app/application.h"
 #include "platform/files.h"
+#include "weapons/table_numbers.h"
 
 namespace {
 
@@ -16,8 +20,8 @@ struct TemplateKind {
   int kind;
 };
 constexpr TemplateKind kTemplates[] = {{"Platinum", kPlatinum}, {"GL", kGrenadeLauncher}, {"M4", kM4},
-                                       {"SR", kSniperRifle},    {"RL", kRocketLauncher},   {"SG", kShotgun},
-                                       {"Flamer", kFlamer},     {"Blaster", kBlaster},     {"C4", kC4},
+                                       {"SR", kSniperRifle},    {"RL", kRocketLauncher},  {"SG", kShotgun},
+                                       {"Flamer", kFlamer},     {"Blaster", kBlaster},    {"C4", kC4},
                                        {"Sapper", kSapper}};
 
 bool ReadLine(std::istream& in, std::string& line) {
@@ -32,6 +36,20 @@ bool ReadLine(std::istream& in, std::string& line) {
 const std::string* WeaponDefinition::Find(const std::string& key) const {
   const auto found = keys.find(key);
   return found == keys.end() ? nullptr : &found->second;
+}
+
+int TableNumbers(const WeaponDefinition& definition, const std::string& key, float* values, int count) {
+  const std::string* value = definition.Find(key);
+  if (!value || count < 1) return 0;
+  float read[2] = {};
+  const int got = count >= 2 ? std::sscanf(value->c_str(), "%f,%f", &read[0], &read[1])
+                             : std::sscanf(value->c_str(), "%f", &read[0]);
+  int taken = 0;
+  for (; taken < got && taken < std::min(count, 2); ++taken) {
+    if (!(std::fabs(read[taken]) <= kMaxTableNumber)) break;
+    values[taken] = read[taken];
+  }
+  return taken;
 }
 
 int WeaponKindOfTemplate(const std::string& templateName) {
