@@ -12,9 +12,10 @@ using Kind = platform::Script::Kind;
 TEST(Script, ExpandsTapsAndTypedText) {
   platform::Script script;
   std::string error;
-  ASSERT_TRUE(script.Parse("# open the console\n10 key tap Grave\n12 type Go 1.\n\n3 mouse 400 300 # centre\n"
-                           "4 button left down\n40 quit\n",
-                           "s.txt", error))
+  ASSERT_TRUE(
+      script.Parse("# open the console\n10 key tap Grave\n12 type Go 1.\n\n3 mouse 400 300 # centre\n"
+                   "4 button left down\n40 quit\n",
+                   "s.txt", error))
       << error;
   const int grave = platform::KeyCodeOfName("Grave");
   const int shift = platform::KeyCodeOfName("LeftShift");
@@ -44,13 +45,22 @@ TEST(Script, ExpandsTapsAndTypedText) {
 
 TEST(Script, BadLinesNameTheFileAndLine) {
   const struct {
-    const char* text;
+    std::string text;
     const char* line;
   } cases[] = {
-      {"1 key tap Grave\nabc quit\n", "line 2"}, {"1 key press A\n", "line 1"},
-      {"1 key tap Windows\n", "line 1"},         {"\n\n5 type a,b\n", "line 3"},
-      {"1 mouse 10\n", "line 1"},                {"1 button middle down\n", "line 1"},
-      {"1 jump\n", "line 1"},                    {"-4 quit\n", "line 1"},
+      {"1 key tap Grave\nabc quit\n", "line 2"},
+      {"1 key press A\n", "line 1"},
+      {"1 key tap Windows\n", "line 1"},
+      {"\n\n5 type a,b\n", "line 3"},
+      {"1 mouse 10\n", "line 1"},
+      {"1 button middle down\n", "line 1"},
+      {"1 jump\n", "line 1"},
+      {"-4 quit\n", "line 1"},
+      // Frames whose releases or typed keys would run past the largest int.
+      {"2147483647 key tap Space\n", "line 1"},
+      {"1\n2147483646 type ab\n", "line 2"},
+      {"1000000001 quit\n", "line 1"},
+      {"1 type " + std::string(100001, 'a') + "\n", "line 1"},
   };
   for (const auto& c : cases) {
     platform::Script script;
@@ -64,10 +74,10 @@ TEST(KeyNames, ScanCodesOfTheKeyTable) {
   const struct {
     const char* name;
     int scanCode;
-  } cases[] = {{"UpArrow", 200}, {"Space", 57},   {"Return", 28},   {"Enter", 28},  {"RightCtrl", 157},
-               {"A", 30},        {"Z", 44},       {"M", 50},        {"0", 11},      {"1", 2},
-               {"9", 10},        {"F1", 59},      {"F10", 68},      {"F11", 87},    {"F12", 88},
-               {"Numpad0", 82},  {"Numpad1", 79}, {"Numpad9", 73},  {"Grave", 41},  {"Backspace", 14},
+  } cases[] = {{"UpArrow", 200}, {"Space", 57},   {"Return", 28},     {"Enter", 28}, {"RightCtrl", 157},
+               {"A", 30},        {"Z", 44},       {"M", 50},          {"0", 11},     {"1", 2},
+               {"9", 10},        {"F1", 59},      {"F10", 68},        {"F11", 87},   {"F12", 88},
+               {"Numpad0", 82},  {"Numpad1", 79}, {"Numpad9", 73},    {"Grave", 41}, {"Backspace", 14},
                {"Tab", 15},      {"Period", 52},  {"NumpadPlus", 78}, {"Escape", 1}, {"LeftAlt", 56}};
   for (const auto& c : cases) {
     const int keyCode = platform::KeyCodeOfName(c.name);

@@ -14,6 +14,11 @@
 namespace platform {
 namespace {
 
+// Far beyond any run (about 145 days at 80 frames a second), and far enough below the
+// largest int that a tap's release and a typed text's keys still have frames to go to.
+constexpr int kLastFrame = 1000000000;
+constexpr std::size_t kMaxTypedText = 100000;
+
 bool ParseInt(const std::string& word, int& value) {
   if (word.empty()) return false;
   std::size_t used = 0;
@@ -70,8 +75,7 @@ bool Script::Parse(const std::string& text, const std::string& sourceName, std::
       return false;
     }
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
   return true;
 }
 
@@ -83,6 +87,10 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
   int frame = 0;
   if (!ParseInt(frameWord, frame) || frame < 0) {
     problem = "expected a frame number, found \"" + frameWord + "\"";
+    return false;
+  }
+  if (frame > kLastFrame) {
+    problem = "frame number above " + std::to_string(kLastFrame);
     return false;
   }
   if (!(words >> verb)) {
@@ -111,6 +119,10 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
     // The text is everything after the verb, spaces included.
     const std::size_t start = line.find("type") + 5;
     const std::string typed = start <= line.size() ? line.substr(start) : std::string();
+    if (typed.size() > kMaxTypedText) {
+      problem = "text longer than " + std::to_string(kMaxTypedText) + " characters";
+      return false;
+    }
     for (char c : typed)
       if (KeyCodeOfCharacter(c) < 0) {
         problem = std::string("cannot type the character '") + c + "'";
@@ -129,8 +141,7 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
     return true;
   }
   if (verb == "button") {
-    if (rest.size() != 2 || (rest[0] != "left" && rest[0] != "right") ||
-        (rest[1] != "down" && rest[1] != "up")) {
+    if (rest.size() != 2 || (rest[0] != "left" && rest[0] != "right") || (rest[1] != "down" && rest[1] != "up")) {
       problem = "expected: button left|right down|up";
       return false;
     }
