@@ -58,7 +58,7 @@ TEST(Script, BadLinesNameTheFileAndLine) {
       {"-4 quit\n", "line 1"},
       // Frames whose releases or typed keys would run past the largest int.
       {"2147483647 key tap Space\n", "line 1"},
-      {"1\n2147483646 type ab\n", "line 2"},
+      {"1 quit\n2147483646 type ab\n", "line 2"},
       {"1000000001 quit\n", "line 1"},
       {"1 type " + std::string(100001, 'a') + "\n", "line 1"},
   };
