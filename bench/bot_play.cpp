@@ -2,10 +2,11 @@
 // input, as fast as the machine allows; its statistics are written to the given file. The
 // bot-play benchmark (bot_play.sh) runs it once per map and mode.
 //
-//   bot_play MAP MODE MINUTES SEED STATS [CLIENTS]
+//   bot_play MAP MODE MINUTES SEED STATS [CLIENTS [RED BLUE]]
 //
 // Run it inside a game folder (one holding Data/); MAP is a file name in Data/Maps without
-// ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots).
+// ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots). RED
+// and BLUE are the two teams' bot levels (easy, normal, hard, insane; default normal).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    std::fprintf(stderr, "usage: bot_play MAP MODE MINUTES SEED STATS [CLIENTS]\n");
+    std::fprintf(stderr, "usage: bot_play MAP MODE MINUTES SEED STATS [CLIENTS [RED BLUE]]\n");
     return 2;
   }
   const std::string map = argv[1];
@@ -26,6 +27,12 @@ int main(int argc, char** argv) {
   options.seed = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
   options.statsPath = argv[5];
   const int clients = argc > 6 ? std::atoi(argv[6]) : 9;
+  BotSkill red = BotSkill::kNormal;
+  BotSkill blue = BotSkill::kNormal;
+  if (argc > 8 && (!ParseBotSkill(argv[7], red) || !ParseBotSkill(argv[8], blue))) {
+    std::fprintf(stderr, "the levels are easy, normal, hard or insane\n");
+    return 2;
+  }
 
   Application application(options, nullptr);
   application.StartGame(map + ".qfm", clients, mode);
@@ -34,6 +41,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start a game on %s\n", map.c_str());
     return 1;
   }
+  game->SetTeamBotSkill(Game::kRed, red);
+  game->SetTeamBotSkill(Game::kBlue, blue);
   // Nobody wins: the match lasts the whole time.
   game->SetFragLimit(1 << 30);
   const int frames = minutes * 60 * static_cast<int>(Application::kTargetFrameRate);

@@ -14,19 +14,7 @@
 # bot reached (share of the map's height above its lowest floor), frags per bot-minute, and
 # stuck lives (more than 20 s inside a 40-unit square while not lying in wait).
 set -eu
-program=$(realpath "${1:-build/bench/bot_play}")
-minutes=${2:-5}
-seed=${3:-1}
-[ $# -gt 3 ] && shift 3 || set --
-here=$(dirname "$0")
-data=$(realpath "$here/../Data")
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
-# A copy, so that nothing the game writes reaches the repository.
-cp -r "$data" "$folder/Data"
-if [ $# -eq 0 ]; then
-  set -- $(cd "$folder/Data/Maps" && ls *.qfm | sed 's/\.qfm$//')
-fi
+. "$(dirname "$0")/bot_match_setup.sh"
 
 play() {  # map mode -> the statistics file
   stats="$folder/$1.$2.txt"

@@ -290,6 +290,34 @@ TEST_F(BotBrainTest, TheScanTestsTwoSoldiersAFrameAndTakesTheNearestVisibleEnemy
   }
 }
 
+TEST_F(BotBrainTest, TheSkillSetsHowFastTheAimSwingsAndHowCloseItMustBeToFire) {
+  // acc 4 as read; the target 45 degrees up to the right.
+  const struct {
+    BotSkill skill;
+    float degreesPerFrame;
+    float slack;
+  } cases[] = {
+      {BotSkill::kEasy, 0.5f, 10}, {BotSkill::kNormal, 1, 4}, {BotSkill::kHard, 1.5f, 2}, {BotSkill::kInsane, 2, 1}};
+  for (const auto& c : cases) {
+    const char* level = BotSkillName(c.skill);
+    Start({{-300, 0, 300, 40}}, 0, 4.0f);
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {200, -212}, nullptr, Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& m4 = Arm(bot, kM4);
+    // By the tenth frame it faces the target whichever way it first set off.
+    for (int frame = 0; frame < 10; ++frame) BotThink(bot, *game);
+    const float before = bot.aimAngle;
+    for (int frame = 10; frame < 20; ++frame) BotThink(bot, *game);
+    EXPECT_NEAR(bot.aimAngle - before, 10 * c.degreesPerFrame, 1e-3f) << level;
+    for (int frame = 20; frame < 150; ++frame) BotThink(bot, *game);
+    ASSERT_FALSE(m4.shotAngles.empty()) << level;
+    // The first shot comes as soon as the aim is within the level's slack.
+    EXPECT_LT(m4.shotAngles.front(), 45.0f - c.slack + c.degreesPerFrame) << level;
+    for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle - 45.0f), c.slack + 1e-3f) << level;
+  }
+}
+
 TEST_F(BotBrainTest, TheBotTurnsToItsTargetAndFiresOnlyWithinItsAccuracy) {
   // The target stands 200 to the right and 200 higher: the exact aim is 45 degrees up.
   for (const float acc : {0.0f, 5.0f, 20.0f}) {

@@ -106,8 +106,8 @@ TEST_F(MenuTest, ClientCountAndFragLimitStepWithinTheirRanges) {
     // Both settings start afresh every time the screen is chosen.
     ASSERT_EQ(menu.MaxClients(), 4);
     ASSERT_EQ(menu.FragLimit(), 30);
-    // Three steps sideways stop at the outer column.
-    Press(c.column == 0 ? key::kLeftArrow : key::kRightArrow, 3);
+    // Three steps left stop at the outer column; one right reaches the frag limit.
+    Press(c.column == 0 ? key::kLeftArrow : key::kRightArrow, c.column == 0 ? 3 : 1);
     ASSERT_EQ(menu.Column(), c.column);
     Press(c.key, c.presses);
     EXPECT_EQ(menu.MaxClients(), c.expectedClients) << c.entry << " " << c.key << " x" << c.presses;
@@ -225,7 +225,36 @@ TEST_F(MenuTest, OptionValuesChangeWithSidewaysKeysAndSelect) {
   Press(key::kRightArrow);
   EXPECT_EQ(prefs.sound, 1);
   Press(key::kDownArrow, 10);
-  EXPECT_EQ(menu.Cursor(), 4);
+  EXPECT_EQ(menu.Cursor(), FrontEnd::kBotSkillEntry);
+}
+
+TEST_F(MenuTest, BotSkillInTheOptionsAndBesideTheFragLimitReachesTheNextGame) {
+  Application& app = scoped.App();
+  OpenOptions();
+  Press(key::kDownArrow, 10);
+  EXPECT_EQ(menu.EntryText(FrontEnd::kBotSkillEntry), "Bot Skill: Normal");
+  Press(key::kRightArrow, 5);  // stops at Insane
+  EXPECT_EQ(app.GetBotSkill(), BotSkill::kInsane);
+  Press(key::kEnter);  // select steps up and wraps to Easy
+  EXPECT_EQ(menu.EntryText(FrontEnd::kBotSkillEntry), "Bot Skill: Easy");
+  Press(key::kLeftArrow);  // stops at Easy
+  EXPECT_EQ(app.GetBotSkill(), BotSkill::kEasy);
+  Press(key::kEscape);
+
+  WriteMaps(1);
+  Choose(FrontEnd::kTeamGame);
+  Press(key::kRightArrow, 5);
+  EXPECT_EQ(menu.Column(), FrontEnd::kBotSkillColumn);
+  Press(key::kUpArrow, 2);
+  EXPECT_EQ(app.GetBotSkill(), BotSkill::kHard);
+  // The other settings and the map cursor stay where they were.
+  EXPECT_EQ(menu.MaxClients(), 4);
+  EXPECT_EQ(menu.FragLimit(), 30);
+  EXPECT_EQ(menu.Cursor(), 0);
+  Press(key::kEnter);
+  ASSERT_NE(app.Game(), nullptr);
+  for (const int team : {Game::kNoTeam, Game::kRed, Game::kBlue})
+    EXPECT_EQ(app.Game()->BotSkillOf(team), BotSkill::kHard) << team;
 }
 
 TEST_F(MenuTest, QualityOutsideItsRangeShowsAndStepsWithinIt) {

@@ -129,6 +129,30 @@ TEST_F(GameCommandsTest, GameSettingsAndTheirReplies) {
   EXPECT_EQ(Run("maxclients 5"), Lines{"No game running."});
 }
 
+TEST_F(GameCommandsTest, BotSkillForEveryBotOrOneTeamOfTheRunningGame) {
+  EXPECT_EQ(Run("botskill"), Lines{"botskill: Normal"});
+  EXPECT_EQ(Run("botskill hard red"), Lines{"No game running."});
+  EXPECT_EQ(Run("botskill HARD"), Lines{"botskill: Hard"});
+  EXPECT_EQ(App().GetBotSkill(), BotSkill::kHard);
+
+  Run("map dm1 4 team");
+  Game& game = *App().Game();
+  EXPECT_EQ(game.BotSkillOf(Game::kRed), BotSkill::kHard);
+  EXPECT_EQ(Run("botskill easy blue"), Lines{"botskill: Easy for the blue team"});
+  EXPECT_EQ(game.BotSkillOf(Game::kBlue), BotSkill::kEasy);
+  EXPECT_EQ(game.BotSkillOf(Game::kRed), BotSkill::kHard);
+  // One team's level is for this game only.
+  EXPECT_EQ(App().GetBotSkill(), BotSkill::kHard);
+
+  EXPECT_EQ(Run("botskill easy green"), Lines{"botskill: the team is red or blue"});
+  EXPECT_EQ(Run("botskill superb"), Lines{"botskill: easy, normal, hard or insane"});
+  EXPECT_EQ(App().GetBotSkill(), BotSkill::kHard);
+
+  Run("botskill insane");
+  for (const int team : {Game::kNoTeam, Game::kRed, Game::kBlue})
+    EXPECT_EQ(game.BotSkillOf(team), BotSkill::kInsane) << team;
+}
+
 TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
   EXPECT_EQ(Run("save"), Lines{"No map loaded."});
   EXPECT_EQ(Run("save arena"), Lines{"No map loaded."});

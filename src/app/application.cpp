@@ -60,6 +60,7 @@ Application::Application(const RunOptions& options, platform::Window* window)
 
   preferences.Load(Preferences::kPath);
   playerName = preferences.Name();
+  botSkill = savedBotSkill = LoadBotSkill(kBotSkillPath);
   frontEnd = std::make_unique<::FrontEnd>();
   resultsScene = std::make_unique<ResultsScene>();
 
@@ -75,6 +76,11 @@ Application::Application(const RunOptions& options, platform::Window* window)
 
 Application::~Application() {
   preferences.Save(Preferences::kPath, playerName);
+  // Only a level the player changed is written: a run that changes nothing leaves no file.
+  if (botSkill != savedBotSkill) {
+    std::string error;
+    if (!SaveBotSkill(kBotSkillPath, botSkill, error)) Log("Could not save the bot skill: %s", error.c_str());
+  }
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
@@ -314,6 +320,7 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
   }
   game->statsPath = options.statsPath;
   game->statsSeed = seed;
+  game->SetBotSkill(botSkill);
   timer->Update();
   game->SetUpPlayers();
 }

@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/random.h"
 #include "app/run_options.h"
+#include "bots/bot_skill.h"
 #include "platform/clock.h"
 
 class Renderer;
@@ -101,6 +102,9 @@ class Application {
   unsigned Seed() const { return seed; }
   Preferences& Prefs() { return preferences; }
   const std::string& PlayerName() const { return playerName; }
+  // The bots' level for the games started from now on; a running game is told separately.
+  BotSkill GetBotSkill() const { return botSkill; }
+  void SetBotSkill(BotSkill skill) { botSkill = skill; }
   void SetPlayerName(const std::string& name) { playerName = name; }
   const RunOptions& Options() const { return options; }
   platform::Window* Window() const { return window; }
@@ -126,6 +130,8 @@ class Application {
   bool quitRequested = false;
   bool exitScreen = false;
   std::string playerName = "Player";
+  BotSkill botSkill = BotSkill::kNormal;
+  BotSkill savedBotSkill = BotSkill::kNormal;  // as read at start-up
   LogFile log;
   std::vector<MapEntry> maps;
   // The menus' state (screen, cursor, ticker, next game's settings) and their drawing.

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
+#include "bots/bot_skill.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/projectiles.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-// Visibility tests a bot may spend per frame on looking for a target.
-constexpr int kScanBudget = 2;
 constexpr int kRecheckFrames = 5;
 // A target closer than this is too close to aim at.
 constexpr float kMinSightDistance = 15.0f;
@@ -129,7 +128,7 @@ void HandlePlatformEdge(Soldier& bot, const Game& game) {
   }
 }
 
-void HandleWall(Soldier& bot, Game& game, const BotProfile& profile) {
+void HandleWall(Soldier& bot, Game& game, const BotTraits& profile) {
   const Platform* wall = bot.wallPlatform;
   if (!bot.touchingWall || !bot.standingOn || !wall) return;
   const float y = bot.position.y;
@@ -144,7 +143,7 @@ void HandleWall(Soldier& bot, Game& game, const BotProfile& profile) {
   }
 }
 
-void Navigate(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
+void Navigate(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
   BotState& state = bot.bot;
   if (state.jetTimer > 0.0f) {
     state.jetTimer -= sf;
@@ -176,10 +175,10 @@ bool CanSee(const Game& game, WorldPoint from, WorldPoint to) {
 }
 
 // The scan looks at a few soldiers per frame, resuming where it stopped.
-void FindTarget(Soldier& bot, Game& game) {
+void FindTarget(Soldier& bot, Game& game, int scanBudget) {
   BotState& state = bot.bot;
   const int count = game.SoldierCount();
-  int budget = kScanBudget;
+  int budget = scanBudget;
   for (int i = state.scanPos; i < count; ++i) {
     const Soldier& other = game.soldiers[i];
     if (&other == &bot || !other.alive) continue;
@@ -206,7 +205,7 @@ void FindTarget(Soldier& bot, Game& game) {
 }
 
 // Swings the aim towards the target; true when it faces it and the aim is within acc.
-bool AimAt(Soldier& bot, const Soldier& target, float acc, float sf) {
+bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float sf) {
   const Weapon* weapon = bot.CurrentWeaponObject();
   const bool sniper = weapon && weapon->Kind() == kSniperRifle;
   const WorldPoint aim = sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position;
@@ -220,17 +219,17 @@ bool AimAt(Soldier& bot, const Soldier& target, float acc, float sf) {
 
   const bool precise = sniper && weapon->PreciseAim();
   if (bot.aimAngle < desired) {
-    bot.AimUp(sf, precise);
+    bot.AimUp(sf * traits.aimRate, precise);
     if (bot.aimAngle > desired) bot.aimAngle = desired;
   } else if (bot.aimAngle > desired) {
-    bot.AimDown(sf, precise);
+    bot.AimDown(sf * traits.aimRate, precise);
     if (bot.aimAngle < desired) bot.aimAngle = desired;
   }
   const bool facesIt = (bot.facing == Soldier::kLeft && aim.x < x) || (bot.facing == Soldier::kRight && aim.x > x);
-  return facesIt && std::fabs(bot.aimAngle - desired) <= acc;
+  return facesIt && std::fabs(bot.aimAngle - desired) <= traits.acc;
 }
 
-void Decide(Soldier& bot, Game& game, const BotProfile& profile) {
+void Decide(Soldier& bot, Game& game, const BotTraits& profile) {
   BotState& state = bot.bot;
   state.decisionTimer = 0.0f;
   if (ChanceHits(profile.camp) && !game.teamGame) {
@@ -238,7 +237,7 @@ void Decide(Soldier& bot, Game& game, const BotProfile& profile) {
     if (!game.IsSegmentBlocked(bot.position.x, bot.position.y, probeX, bot.position.y))
       LieInWait(bot, game, true, 500.0f);
   } else {
-    state.decisionInterval = RandomRange(50.0f, 200.0f);
+    state.decisionInterval = RandomRange(50.0f, 200.0f) * profile.decisionPace;
     state.botMode = BotState::kRoaming;
     bot.Move(RandomDirection());
     StandUp(bot);
@@ -272,7 +271,7 @@ void KeepTarget(Soldier& bot, Game& game) {
     bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
 }
 
-void Fight(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
+void Fight(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
   const Soldier& target = game.soldiers[bot.bot.target];
   const float d = Distance(bot.position.x, bot.position.y, target.position.x, target.position.y);
   Weapon* weapon = bot.CurrentWeaponObject();
@@ -304,7 +303,7 @@ void Fight(Soldier& bot, Game& game, const BotProfile& profile, float sf) {
     }
   }
   const int aimingKind = weapon->Kind();
-  if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile.acc, sf)) {
+  if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile, sf)) {
     if (aimingKind == kFlamer) {
       if (d < 200.0f) weapon->TriggerHeld(bot, game);
     } else if (aimingKind == kM4 || aimingKind == kSniperRifle) {
@@ -364,7 +363,8 @@ void BotThink(Soldier& bot, Game& game) {
   fallback.camp = -1;
   fallback.acc = 5.0f;
   const bool hasProfile = bot.botProfile >= 0 && bot.botProfile < game.botProfiles.Count();
-  const BotProfile& profile = hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback;
+  const BotTraits profile =
+      ScaledTraits(hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback, game.BotSkillOf(bot.team));
   const float sf = App().SpeedFactor();
   BotState& state = bot.bot;
 
@@ -376,7 +376,7 @@ void BotThink(Soldier& bot, Game& game) {
     KeepTarget(bot, game);
   } else {
     state.target = -1;
-    FindTarget(bot, game);
+    FindTarget(bot, game, profile.scanBudget);
     if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection());
   }
 

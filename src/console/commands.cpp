@@ -138,6 +138,34 @@ void MaxClients(Console& console, const Tokens& tokens, bool gameRunning) {
     console.Print("No game running.");
 }
 
+// "botskill" tells the level; "botskill LEVEL" sets it for every bot from now on, the running
+// game's too; "botskill LEVEL red|blue" sets one team of the running game only.
+void BotSkillCommand(Console& console, const Tokens& tokens, bool gameRunning) {
+  Application& app = App();
+  if (tokens.size() < 2) {
+    console.Print("botskill: %s", BotSkillName(app.GetBotSkill()));
+    return;
+  }
+  BotSkill skill = BotSkill::kNormal;
+  if (!ParseBotSkill(tokens[1], skill)) {
+    console.Print("botskill: easy, normal, hard or insane");
+    return;
+  }
+  if (tokens.size() >= 3) {
+    const int team = tokens[2] == "red" ? Game::kRed : tokens[2] == "blue" ? Game::kBlue : Game::kNoTeam;
+    if (team == Game::kNoTeam || !gameRunning) {
+      console.Print(gameRunning ? "botskill: the team is red or blue" : "No game running.");
+      return;
+    }
+    RunningGame().SetTeamBotSkill(team, skill);
+    console.Print("botskill: %s for the %s team", BotSkillName(skill), tokens[2].c_str());
+    return;
+  }
+  app.SetBotSkill(skill);
+  if (gameRunning) RunningGame().SetBotSkill(skill);
+  console.Print("botskill: %s", BotSkillName(skill));
+}
+
 // Matched in order; rows that need a game are passed over while none runs.
 constexpr ConsoleCommand kCommands[] = {
     {"quit", false, Quit},
@@ -153,6 +181,7 @@ constexpr ConsoleCommand kCommands[] = {
     {"map", false, Map},
     {"save", false, Save},
     {"maxclients", false, MaxClients},
+    {"botskill", false, BotSkillCommand},
 };
 
 }  // namespace

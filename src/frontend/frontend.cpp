@@ -120,8 +120,10 @@ std::string FrontEnd::EntryText(int i) const {
       return std::string("Graphics Quality: ") + kQualityNames[QualityInRange(prefs.graphicsQuality)];
     case kEffectsScaling:
       return std::string("Dynamic Effects Scaling: ") + OnOff(prefs.dynamicEffectsScaling);
-    default:
+    case kBotchat:
       return std::string("Botchat: ") + OnOff(prefs.botchat);
+    default:
+      return std::string("Bot Skill: ") + BotSkillName(app.GetBotSkill());
   }
 }
 
@@ -130,7 +132,7 @@ void FrontEnd::HandleKey(int k) {
   const bool typingName = menuState == kOptions && menuCursor == kPlayerName;
 
   if (k == key::kLeftArrow && InMapSelection() && setupColumn > kMaxClientsColumn) --setupColumn;
-  if (k == key::kRightArrow && InMapSelection() && setupColumn < kFragLimitColumn) ++setupColumn;
+  if (k == key::kRightArrow && InMapSelection() && setupColumn < kBotSkillColumn) ++setupColumn;
   if (k == key::kUpArrow) MoveUp();
   if (k == key::kDownArrow) MoveDown();
   if (menuState == kOptions && (k == key::kLeftArrow || k == key::kRightArrow))
@@ -151,6 +153,8 @@ void FrontEnd::MoveUp() {
       PlayMenuSound(kMoveSound);
       setupFragLimit += kFragLimitStep;
     }
+  } else if (InMapSelection() && setupColumn == kBotSkillColumn) {
+    StepBotSkill(1, false);
   } else if (menuCursor > 0) {
     PlayMenuSound(kMoveSound);
     --menuCursor;
@@ -169,6 +173,8 @@ void FrontEnd::MoveDown() {
       PlayMenuSound(kMoveSound);
       setupFragLimit -= kFragLimitStep;
     }
+  } else if (InMapSelection() && setupColumn == kBotSkillColumn) {
+    StepBotSkill(-1, false);
   } else if (menuCursor < EntryCount() - 1) {
     PlayMenuSound(kMoveSound);
     ++menuCursor;
@@ -190,6 +196,9 @@ void FrontEnd::ChangeOption(int direction) {
     case kBotchat:
       prefs.botchat = !prefs.botchat;
       break;
+    case kBotSkillEntry:
+      StepBotSkill(direction, false);
+      break;
     default:
       break;
   }
@@ -201,6 +210,15 @@ void FrontEnd::ToggleSound() {
   prefs.sound = !prefs.sound;
   if (SoundSystem* sound = app.Sound()) sound->setMuted(!prefs.sound);
   if (prefs.sound && prefs.music) app.PlaySound("MenuMusic.wav", true);
+}
+
+void FrontEnd::StepBotSkill(int direction, bool wrap) {
+  Application& app = App();
+  int level = static_cast<int>(app.GetBotSkill()) + direction;
+  if (wrap) level = (level + kBotSkillCount) % kBotSkillCount;
+  if (level < 0 || level >= kBotSkillCount) return;
+  if (InMapSelection()) PlayMenuSound(kMoveSound);
+  app.SetBotSkill(static_cast<BotSkill>(level));
 }
 
 void FrontEnd::Select() {
@@ -219,6 +237,8 @@ void FrontEnd::Select() {
     Preferences& prefs = app.Prefs();
     if (menuCursor == kGraphicsQuality)
       prefs.graphicsQuality = (QualityInRange(prefs.graphicsQuality) + 1) % (kHighestQuality + 1);
+    else if (menuCursor == kBotSkillEntry)
+      StepBotSkill(1, true);
     else if (menuCursor != kPlayerName)
       ChangeOption(1);
     return;
@@ -291,9 +311,12 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
                               setupMaxClients);
       renderer.DrawTextInRect(font.get(), Band(500, 290, 800, 310, openGL), kTextColour, "Fraglimit: %d",
                               setupFragLimit);
-      const float left[] = {40, 290, 540};
-      const int column = std::clamp(setupColumn, 0, 2);
-      renderer.DrawRectOutline(left[column], 289, left[column] + 220, 311, kFrameColour);
+      renderer.DrawTextInRect(font.get(), Band(500, 320, 800, 340, openGL), kTextColour, "Bots: %s",
+                              BotSkillName(App().GetBotSkill()));
+      const float left[] = {40, 290, 540, 540};
+      const float top[] = {289, 289, 289, 319};
+      const int column = std::clamp(setupColumn, 0, 3);
+      renderer.DrawRectOutline(left[column], top[column], left[column] + 220, top[column] + 22, kFrameColour);
     }
   } else {
     renderer.DrawRectOutline(290, 289, 510, 311, kFrameColour);

@@ -14,9 +14,18 @@ inline constexpr const char* kMakerWebsite = "https://quillfray.example.org/";
 class FrontEnd {
  public:
   enum MenuState : int { kMainMenu = 0, kMapSelectionFfa = 1, kMapSelectionTeam = 2, kOptions = 3 };
-  enum SetupColumn : int { kMaxClientsColumn = 0, kMapColumn = 1, kFragLimitColumn = 2 };
+  // The bots' level sits beneath the frag limit, one step further right.
+  enum SetupColumn : int { kMaxClientsColumn = 0, kMapColumn = 1, kFragLimitColumn = 2, kBotSkillColumn = 3 };
   enum MainEntry : int { kFfaGame, kTeamGame, kMapEditor, kOptionsEntry, kQuit, kMainEntries };
-  enum OptionEntry : int { kPlayerName, kSound, kGraphicsQuality, kEffectsScaling, kBotchat, kOptionEntries };
+  enum OptionEntry : int {
+    kPlayerName,
+    kSound,
+    kGraphicsQuality,
+    kEffectsScaling,
+    kBotchat,
+    kBotSkillEntry,
+    kOptionEntries
+  };
 
   static constexpr int kCreditsLines = 11;
   static constexpr float kCreditsStart = 800.0f;
@@ -75,6 +84,8 @@ class FrontEnd {
   void Back();
   void EditName(int key);
   void ToggleSound();
+  // The bots' level one step up or down, wrapping round when wrap is set, else stopping at the ends.
+  void StepBotSkill(int direction, bool wrap);
   void EnterMapSelection(int state);
   bool InMapSelection() const { return menuState == kMapSelectionFfa || menuState == kMapSelectionTeam; }
   void DrawList(Renderer& renderer) const;

@@ -114,6 +114,10 @@ void Game::SetUpPlayers() {
   App().Timer().ResetAverage();
 }
 
+void Game::SetBotSkill(BotSkill skill) {
+  for (BotSkill& level : teamBotSkill) level = skill;
+}
+
 int Game::AssignBotProfile(Soldier& soldier) {
   std::string name;
   const int index = botProfiles.TakeNextProfile(name);

@@ -8,6 +8,7 @@
 #include "anim/skeleton_animation.h"
 #include "bots/bot_chat.h"
 #include "bots/bot_profiles.h"
+#include "bots/bot_skill.h"
 #include "game/collision.h"
 #include "game/match_stats.h"
 #include "game/messages.h"
@@ -81,6 +82,10 @@ class Game {
 
   void ShowCentreMessage(const std::string& text, float time);
   void SetFragLimit(int limit) { fragLimit = limit; }
+  // Every bot's level, or only one team's (kRed, kBlue; kNoTeam is the free-for-all bots').
+  void SetBotSkill(BotSkill skill);
+  void SetTeamBotSkill(int team, BotSkill skill) { teamBotSkill[TeamIndex(team)] = skill; }
+  BotSkill BotSkillOf(int team) const { return teamBotSkill[TeamIndex(team)]; }
   int GetFragLimit() const { return fragLimit; }
   bool IsShowingResults() const { return showingResults; }
   bool IsFinished() const { return finished; }
@@ -164,6 +169,7 @@ class Game {
   WeaponTable weaponTable;
   int maxClients = 1;
   int fragLimit = kDefaultFragLimit;
+  BotSkill teamBotSkill[3] = {BotSkill::kNormal, BotSkill::kNormal, BotSkill::kNormal};
   bool finished = false;
   std::vector<Soldier> soldiers;
   // What everybody did this game; written when the game ends and when it is left.
@@ -184,6 +190,7 @@ class Game {
   void OnRightButtonDown();
 
  private:
+  static int TeamIndex(int team) { return team == kRed || team == kBlue ? team : kNoTeam; }
   // The console, the tool cursor, the end fade, the texts on top, the looping sounds.
   void FinishFrame(Renderer* renderer);
   void DrawToolCursor(Renderer& renderer);

@@ -1,0 +1,98 @@
+#include "bots/bot_skill.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "bots/bot_profiles.h"
+#include "map/byte_io.h"
+#include "platform/files.h"
+
+namespace {
+
+struct Scaling {
+  const char* name;
+  float accFactor;
+  float campFactor;
+  float aimRate;
+  float decisionPace;
+  int scanBudget;
+};
+
+// Easy bots aim loosely and slowly and take their time over every choice; the harder levels
+// tighten the aim and quicken the hands. Camping grows with the level: a skilled bot waits for
+// its target a little more often than it runs into it.
+constexpr Scaling kScalings[kBotSkillCount] = {
+    {"Easy", 2.5f, 0.5f, 0.5f, 1.5f, 1},
+    {"Normal", 1.0f, 1.0f, 1.0f, 1.0f, 2},
+    {"Hard", 0.5f, 1.25f, 1.5f, 0.75f, 3},
+    {"Insane", 0.25f, 1.5f, 2.0f, 0.5f, 4},
+};
+constexpr const char* kSkillKey = "BotSkill=";
+
+constexpr float kLeastAcc = 0.25f;
+constexpr float kMostAcc = 30.0f;
+// Beyond this a bot would spend most of its decisions lying still.
+constexpr int kMostCamp = 75;
+
+const Scaling& ScalingOf(BotSkill skill) { return kScalings[static_cast<int>(skill)]; }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+const char* BotSkillName(BotSkill skill) { return ScalingOf(skill).name; }
+
+bool ParseBotSkill(const std::string& text, BotSkill& skill) {
+  const std::string wanted = Lower(text);
+  for (int i = 0; i < kBotSkillCount; ++i) {
+    if (Lower(kScalings[i].name) == wanted) {
+      skill = static_cast<BotSkill>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+BotSkill BotSkillFromNumber(int number) {
+  return number >= 0 && number < kBotSkillCount ? static_cast<BotSkill>(number) : BotSkill::kNormal;
+}
+
+BotTraits ScaledTraits(const BotProfile& profile, BotSkill skill) {
+  BotTraits traits;
+  traits.acc = profile.acc;
+  traits.camp = profile.camp;
+  // Normal plays the profile as read, even values outside the bounds the other levels keep.
+  if (skill == BotSkill::kNormal) return traits;
+  const Scaling& scaling = ScalingOf(skill);
+  traits.acc = std::clamp(profile.acc * scaling.accFactor, kLeastAcc, kMostAcc);
+  // A negative camp (a bot that never lies in wait) stays so at every level.
+  if (profile.camp >= 0)
+    traits.camp =
+        std::clamp(static_cast<int>(static_cast<float>(profile.camp) * scaling.campFactor + 0.5f), 0, kMostCamp);
+  traits.aimRate = scaling.aimRate;
+  traits.decisionPace = scaling.decisionPace;
+  traits.scanBudget = scaling.scanBudget;
+  return traits;
+}
+
+BotSkill LoadBotSkill(const std::string& path) {
+  std::ifstream file(platform::NativePath(path));
+  BotSkill skill = BotSkill::kNormal;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(kSkillKey, 0) == 0 && ParseBotSkill(line.substr(std::string(kSkillKey).size()), skill)) break;
+  }
+  return skill;
+}
+
+bool SaveBotSkill(const std::string& path, BotSkill skill, std::string& error) {
+  const std::string text = std::string(kSkillKey) + BotSkillName(skill) + "\n";
+  return WriteFileReplacing(
+      platform::NativePath(path),
+      [&text](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+}
