@@ -13,6 +13,7 @@
 
 #include "anim/animator.h"
 #include "app_fixture.h"
+#include "file_size_limit.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "platform/key_names.h"
@@ -67,6 +68,11 @@ class AnimatorTest : public testing::Test {
   }
   LowerSkeleton& BodyFrame(int anim, int frame) { return game->bodyAnimations.animations[anim].frames[frame]; }
   UpperSkeleton& ArmFrame(int anim, int frame) { return game->armAnimations.animations[anim].frames[frame]; }
+  static int LeftoverTemporaries() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("Data")) count += entry.path().extension() == ".tmp";
+    return count;
+  }
 
   ScopedApplication scoped;
   std::unique_ptr<Game> game;
@@ -330,22 +336,25 @@ TEST_F(AnimatorTest, SaveWritesBothSetsThatReadBackAsEdited) {
   // Ten records of 6 and 5 vertices: 3 + 9 x 2 body frames, 3 + 9 x 2 arm frames.
   EXPECT_EQ(std::filesystem::file_size("Data/LDefault.qfv"), 10u * 8u + 21u * 48u);
   EXPECT_EQ(std::filesystem::file_size("Data/UDefault.qfv"), 10u * 8u + 21u * 40u);
-  EXPECT_FALSE(std::filesystem::exists("Data/LDefault.qfv.tmp"));
+  EXPECT_EQ(LeftoverTemporaries(), 0);
   EXPECT_EQ(scoped.LogText().find("Unable to save"), std::string::npos);
 }
 
 TEST_F(AnimatorTest, AFailedSaveLeavesTheOldFileWholeAndStillSavesTheOther) {
   const std::string shipped = "shipped body animations";
   scoped.Folder().WriteFile("Data/LDefault.qfv", shipped);
-  // A folder where the temporary file would go makes the body's save fail.
-  std::filesystem::create_directories("Data/LDefault.qfv.tmp");
-
   ClickRight(390, 270);
-  EXPECT_FALSE(Tool().Save());
+  {
+    // Room for the arms' set (920 bytes) but not the body's (1088), whose frames have one
+    // vertex more: the body's file cannot be completed.
+    FileSizeLimit limit(1000);
+    EXPECT_FALSE(Tool().Save());
+  }
   EXPECT_EQ(scoped.Folder().ReadFile("Data/LDefault.qfv"), shipped);
-  EXPECT_TRUE(std::filesystem::is_directory("Data/LDefault.qfv.tmp"));
+  EXPECT_EQ(LeftoverTemporaries(), 0);
   EXPECT_NE(scoped.LogText().find("Unable to save animations \"Data\\LDefault.qfv\""), std::string::npos)
       << scoped.LogText();
+  EXPECT_NE(scoped.LogText().find("File too large"), std::string::npos) << scoped.LogText();
   EXPECT_EQ(ReadSet<UpperAnimationSet>("Data/UDefault.qfv").animations[0].frames,
             game->armAnimations.animations[0].frames);
 

@@ -22,7 +22,7 @@ class SilentRenderer : public Renderer {
   void DrawText(Font*, int, int, Colour, const char*, ...) override {}
   void DrawTextInRect(Font*, TextRect, Colour, const char*, ...) override {}
   std::unique_ptr<Font> CreateFont(const std::string&, int, int) override { return nullptr; }
-  void SaveScreenshot(const std::string&) override {}
+  bool SaveScreenshot(const std::string&, std::string&) override { return false; }
   void SetTextureFiltering(bool) override {}
   void SetLineSmoothing(bool) override {}
 };

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/preferences.h"
+#include "file_size_limit.h"
 #include "temp_folder.h"
 
 namespace {
+
+bool Save(Preferences& preferences, const std::string& path, const std::string& name) {
+  std::string error;
+  const bool saved = preferences.Save(path, name, error);
+  EXPECT_TRUE(error.empty()) << error;
+  return saved;
+}
 
 std::string DefaultRecord() {
   std::string bytes(36, '\0');
@@ -28,7 +37,7 @@ TEST(Preferences, MissingFileGivesTheDefaults) {
   EXPECT_EQ(preferences.botchat, 0);
   EXPECT_EQ(preferences.arcadeMode, 0);
 
-  preferences.Save(folder.At("Prefs.dat"), "Player");
+  ASSERT_TRUE(Save(preferences, folder.At("Prefs.dat"), "Player"));
   EXPECT_EQ(folder.ReadFile("Prefs.dat"), DefaultRecord());
 }
 
@@ -58,7 +67,7 @@ TEST(Preferences, ReadsTheRecordByteForByte) {
   EXPECT_EQ(preferences.arcadeMode, 1);
 
   // The reserved bytes go back as they came.
-  preferences.Save(folder.At("Prefs.dat"), "Sally");
+  ASSERT_TRUE(Save(preferences, folder.At("Prefs.dat"), "Sally"));
   EXPECT_EQ(folder.ReadFile("Prefs.dat"), bytes);
 }
 
@@ -85,17 +94,39 @@ TEST(Preferences, NameWithoutTerminatorStopsAtTheField) {
 TEST(Preferences, SavedNameIsCutAndTerminated) {
   TempFolder folder;
   Preferences preferences;
-  preferences.Save(folder.At("Prefs.dat"), std::string(30, 'L'));
+  ASSERT_TRUE(Save(preferences, folder.At("Prefs.dat"), std::string(30, 'L')));
   const std::string bytes = folder.ReadFile("Prefs.dat");
   ASSERT_EQ(bytes.size(), 36u);
   EXPECT_EQ(bytes.substr(0, 24), std::string(23, 'L') + '\0');
 }
 
-TEST(Preferences, UnwritableFolderLosesTheRecordSilently) {
-  TempFolder folder;
-  Preferences preferences;
-  preferences.Save(folder.At("missing/Prefs.dat"), "Player");
-  EXPECT_FALSE(folder.Exists("missing/Prefs.dat"));
+TEST(Preferences, AFailedSaveKeepsTheOldRecordAndSaysWhy) {
+  struct Case {
+    const char* what;
+    const char* path;
+    rlim_t sizeLimit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing folder", "missing/Prefs.dat", RLIM_INFINITY, "No such file or directory"},
+      {"folder that is a file", "old/Prefs.dat/Prefs.dat", RLIM_INFINITY, "Not a directory"},
+      {"file that cannot be completed", "old/Prefs.dat", 20, "File too large"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string old = DefaultRecord();
+    folder.WriteFile("old/Prefs.dat", old);
+    Preferences preferences;
+    std::string error;
+    {
+      FileSizeLimit limit(c.sizeLimit);
+      EXPECT_FALSE(preferences.Save(folder.At(c.path), "Sally", error)) << c.what;
+    }
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    EXPECT_EQ(folder.ReadFile("old/Prefs.dat"), old) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.At("old")), {}), 1) << c.what;
+    EXPECT_FALSE(folder.Exists("missing")) << c.what;
+  }
 }
 
 TEST(Preferences, EffectAdmission) {
@@ -107,11 +138,9 @@ TEST(Preferences, EffectAdmission) {
     bool admits[3];
   };
   const Case cases[] = {
-      {0, false, 100, {true, false, false}}, {1, false, 5, {true, true, false}},
-      {2, false, 1, {true, true, true}},     {0, true, 60, {true, true, true}},
-      {2, true, 45, {true, true, false}},    {2, true, 30, {true, true, false}},
-      {2, true, 29, {true, false, false}},   {2, true, 10, {true, false, false}},
-      {2, true, 9, {false, false, false}},
+      {0, false, 100, {true, false, false}}, {1, false, 5, {true, true, false}},  {2, false, 1, {true, true, true}},
+      {0, true, 60, {true, true, true}},     {2, true, 45, {true, true, false}},  {2, true, 30, {true, true, false}},
+      {2, true, 29, {true, false, false}},   {2, true, 10, {true, false, false}}, {2, true, 9, {false, false, false}},
   };
   for (const Case& c : cases) {
     preferences.graphicsQuality = c.quality;

@@ -52,7 +52,7 @@ class RecordingRenderer : public Renderer {
   }
   void DrawTextInRect(Font*, TextRect, Colour, const char*, ...) override {}
   std::unique_ptr<Font> CreateFont(const std::string&, int, int) override { return std::make_unique<Font>(); }
-  void SaveScreenshot(const std::string&) override {}
+  bool SaveScreenshot(const std::string&, std::string&) override { return false; }
   void SetTextureFiltering(bool) override {}
   void SetLineSmoothing(bool) override {}
 };

@@ -139,7 +139,8 @@ class GLFixture : public ::testing::Test {
 
   Shot TakeShot() {
     const std::string path = scoped.Folder().At("shot.tga");
-    renderer->SaveScreenshot(path);
+    std::string error;
+    EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
     return Shot(scoped.Folder().ReadFile("shot.tga"));
   }
 

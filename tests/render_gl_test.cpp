@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool Near(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
@@ -33,7 +32,9 @@ TEST_F(GLRendererTest, ScreenshotBetweenFramesShowsThePresentedFrame) {
 }
 
 TEST_F(GLRendererTest, UnwritableScreenshotWritesNothing) {
-  renderer->SaveScreenshot(scoped.Folder().At("no such folder/shot.tga"));
+  std::string error;
+  EXPECT_FALSE(renderer->SaveScreenshot(scoped.Folder().At("no such folder/shot.tga"), error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
   EXPECT_FALSE(scoped.Folder().Exists("no such folder/shot.tga"));
 }
 

@@ -121,7 +121,8 @@ TEST_F(GraphicsTableTest, RendererWithoutAWindowReportsAndStaysSafe) {
   ASSERT_NE(font, nullptr);
   renderer.DrawText(font.get(), 10, 10, Colour(), "%d", 5);
   renderer.DrawTextInRect(font.get(), {0, 0, 100, 100}, Colour(), "%s", "x");
-  renderer.SaveScreenshot(Folder().At("shot.tga"));
+  std::string reason;
+  EXPECT_FALSE(renderer.SaveScreenshot(Folder().At("shot.tga"), reason));
   renderer.EndFrame();
   EXPECT_FALSE(Folder().Exists("shot.tga"));
 }

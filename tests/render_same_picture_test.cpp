@@ -100,7 +100,8 @@ Shot Render(bool software, const ScopedApplication& scoped) {
     std::unique_ptr<Font> font = renderer->CreateFont("Arial", 24, 1);
     if (texture) DrawScene(*renderer, *texture, font.get());
     const std::string path = scoped.Folder().At(software ? "soft.tga" : "gl.tga");
-    renderer->SaveScreenshot(path);
+    std::string error;
+    EXPECT_TRUE(renderer->SaveScreenshot(path, error)) << error;
     renderer->EndFrame();
     picture = Shot(scoped.Folder().ReadFile(software ? "soft.tga" : "gl.tga"));
   }

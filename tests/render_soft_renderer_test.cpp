@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // The software renderer on a real offscreen window (made without OpenGL), in an application in
 // a temporary folder, inside a frame cleared to black.
 class SoftRendererTest : public ::testing::Test {
@@ -33,7 +32,8 @@ class SoftRendererTest : public ::testing::Test {
   }
 
   Shot TakeShot() {
-    renderer->SaveScreenshot(scoped.Folder().At("shot.tga"));
+    std::string error;
+    EXPECT_TRUE(renderer->SaveScreenshot(scoped.Folder().At("shot.tga"), error)) << error;
     return Shot(scoped.Folder().ReadFile("shot.tga"));
   }
   std::unique_ptr<Texture> Load(const std::string& name, const std::string& bytes) {
@@ -72,7 +72,8 @@ TEST(SoftRendererWithoutWindow, ReportsTheFailureAndDrawsNothing) {
   std::unique_ptr<Font> font = renderer.CreateFont("Arial", 14, 0);
   renderer.DrawText(font.get(), 1, 1, Colour(1, 2, 3), "%s", "text");
   renderer.DrawTextInRect(font.get(), {0, 0, 10, 10}, Colour(1, 2, 3), "%d", 5);
-  renderer.SaveScreenshot(scoped.Folder().At("shot.tga"));
+  std::string reason;
+  EXPECT_FALSE(renderer.SaveScreenshot(scoped.Folder().At("shot.tga"), reason));
   renderer.EndFrame();
   EXPECT_FALSE(scoped.Folder().Exists("shot.tga"));
 }
@@ -89,7 +90,8 @@ TEST_F(SoftRendererTest, ScreenshotIsTheSameTgaTheOpenGLBackEndWrites) {
   EXPECT_EQ(shot.At(1, 0), (Rgb{10, 20, 30}));
   EXPECT_EQ(shot.At(799, 599), (Rgb{10, 20, 30}));
 
-  renderer->SaveScreenshot(scoped.Folder().At("no such folder/shot.tga"));
+  std::string error;
+  EXPECT_FALSE(renderer->SaveScreenshot(scoped.Folder().At("no such folder/shot.tga"), error));
   EXPECT_FALSE(scoped.Folder().Exists("no such folder/shot.tga"));
 }
 

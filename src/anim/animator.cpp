@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "game/game.h"
 #include "input/input.h"
-#include "map/byte_io.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "render/renderer.h"
@@ -28,8 +27,8 @@ constexpr TextRect kFrameLine{0, 50, 800, 100};
 template <class Set>
 bool SaveSet(const char* path, const Set& set) {
   std::string error;
-  const bool saved = WriteFileReplacing(
-      platform::NativePath(path), [&set](std::FILE* file) { return set.write(file); }, error);
+  const bool saved = platform::WriteFileSafely(
+      path, [&set](std::FILE* file) { return set.write(file); }, error);
   if (saved) return true;
   App().Log("Unable to save animations \"%s\": %s", path, error.c_str());
   if (Console* console = App().Console()) console->Print("Unable to save animations \"%s\".", path);

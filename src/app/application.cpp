@@ -75,12 +75,14 @@ Application::Application(const RunOptions& options, platform::Window* window)
 }
 
 Application::~Application() {
-  preferences.Save(Preferences::kPath, playerName);
-  // Only a level the player changed is written: a run that changes nothing leaves no file.
-  if (botSkill != savedBotSkill) {
-    std::string error;
-    if (!SaveBotSkill(kBotSkillPath, botSkill, error)) Log("Could not save the bot skill: %s", error.c_str());
+  std::string error;
+  if (!preferences.Save(Preferences::kPath, playerName, error)) {
+    Log("Unable to save the options: %s", error.c_str());
+    if (console) console->Print("Unable to save the options: %s", error.c_str());
   }
+  // Only a level the player changed is written: a run that changes nothing leaves no file.
+  if (botSkill != savedBotSkill && !SaveBotSkill(kBotSkillPath, botSkill, error))
+    Log("Could not save the bot skill: %s", error.c_str());
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.

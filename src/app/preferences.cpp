@@ -1,6 +1,6 @@
 #include "app/preferences.h"
-#include <algorithm>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,13 +21,10 @@ void Preferences::Load(const std::string& path) {
   std::fclose(file);
 }
 
-void Preferences::Save(const std::string& path, const std::string& playerName) {
-  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "wb");
-  if (!file) return;
+bool Preferences::Save(const std::string& path, const std::string& playerName, std::string& error) {
   std::memset(name, 0, sizeof name);
   std::memcpy(name, playerName.data(), std::min(playerName.size(), kMaxNameLength));
-  std::fwrite(this, 1, sizeof *this, file);
-  std::fclose(file);
+  return platform::WriteFileSafely(path, this, sizeof *this, error);
 }
 
 std::string Preferences::Name() const { return std::string(name, strnlen(name, sizeof name)); }

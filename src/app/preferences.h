@@ -19,8 +19,9 @@ struct Preferences {
   Preferences();
   // Reads up to 36 bytes over the defaults; a missing file keeps them all.
   void Load(const std::string& path);
-  // Writes the record with playerName (cut to 23 characters); silent when the file cannot be made.
-  void Save(const std::string& path, const std::string& playerName);
+  // Writes the record with playerName (cut to 23 characters). A failed write keeps the old
+  // file whole and returns false with the reason in error.
+  bool Save(const std::string& path, const std::string& playerName, std::string& error);
 
   // The name field up to its zero, or all 24 bytes when it has none.
   std::string Name() const;

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <fstream>
 
 #include "bots/bot_profiles.h"
-#include "map/byte_io.h"
 #include "platform/files.h"
 
 namespace {
@@ -92,7 +90,5 @@ BotSkill LoadBotSkill(const std::string& path) {
 
 bool SaveBotSkill(const std::string& path, BotSkill skill, std::string& error) {
   const std::string text = std::string(kSkillKey) + BotSkillName(skill) + "\n";
-  return WriteFileReplacing(
-      platform::NativePath(path),
-      [&text](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+  return platform::WriteFileSafely(path, text.data(), text.size(), error);
 }

@@ -72,6 +72,8 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
 }
 
 Game::~Game() {
+  // A shot asked for this frame is still saved; its report would reach a game no longer here.
+  if (Renderer* renderer = App().Renderer()) renderer->ForgetScreenshotReports();
   WriteStats();
   App().StopSound("Flamer.wav");
   App().StopSound("Jetpack.wav");

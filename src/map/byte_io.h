@@ -43,28 +43,3 @@ class ByteWriter {
  private:
   std::vector<uint8_t> data_;
 };
-
-// Writes through a temporary file in the target's folder and renames it over the target
-// only once the writer succeeded, so a failed save never leaves a half-written file.
-template <class WriteFn>
-bool WriteFileReplacing(const std::string& path, WriteFn&& writeTo, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot create " + temporary;
-    return false;
-  }
-  const bool written = writeTo(file);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    if (error.empty()) error = "cannot write " + temporary;
-    return false;
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    error = "cannot replace " + path;
-    return false;
-  }
-  return true;
-}

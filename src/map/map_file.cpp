@@ -3,6 +3,7 @@
 
 #include "map/byte_io.h"
 #include "map/game_map.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -33,11 +34,10 @@ bool CountFits(uint32_t count, size_t recordBytes, const ByteReader& in) {
   return static_cast<uint64_t>(count) * recordBytes <= in.remaining();
 }
 
-std::string CountError(const char* what, uint32_t count, size_t recordBytes,
-                       const ByteReader& in) {
+std::string CountError(const char* what, uint32_t count, size_t recordBytes, const ByteReader& in) {
   return std::string(what) + " count " + std::to_string(count) + " needs at least " +
-         std::to_string(static_cast<uint64_t>(count) * recordBytes) + " bytes but " +
-         std::to_string(in.remaining()) + " remain";
+         std::to_string(static_cast<uint64_t>(count) * recordBytes) + " bytes but " + std::to_string(in.remaining()) +
+         " remain";
 }
 
 MapFileResult ReadName(ByteReader& in, std::string& name) {
@@ -75,8 +75,7 @@ MapFileResult GameMap::read(std::FILE* file) {
     float r[6];
     for (float& v : r) in.readF32(v);
     if (!Finite(r[0], r[1]) || !Finite(r[2], r[3]) || !Finite(r[4], r[5])) {
-      return MapFileResult::Failure("platform " + std::to_string(i) +
-                                    " has a coordinate that is not a number");
+      return MapFileResult::Failure("platform " + std::to_string(i) + " has a coordinate that is not a number");
     }
     if (!InWorld(r[0], r[1]) || !InWorld(r[2], r[3]))
       return MapFileResult::Failure(OutsideTheWorld("platform " + std::to_string(i)));
@@ -94,8 +93,7 @@ MapFileResult GameMap::read(std::FILE* file) {
     in.readF32(s.y);
     in.readI32(s.team);
     if (!Finite(s.x, s.y)) {
-      return MapFileResult::Failure("spawn point " + std::to_string(i) +
-                                    " has a coordinate that is not a number");
+      return MapFileResult::Failure("spawn point " + std::to_string(i) + " has a coordinate that is not a number");
     }
     if (!InWorld(s.x, s.y)) return MapFileResult::Failure(OutsideTheWorld("spawn point " + std::to_string(i)));
   }
@@ -108,17 +106,15 @@ MapFileResult GameMap::read(std::FILE* file) {
     Powerup& p = scratch.powerups.emplace_back();
     uint32_t length = 0;
     // Earlier item names use up bytes, so every field is checked, not just the count.
-    if (!in.readI32(p.kind) || !in.readF32(p.position.x) || !in.readF32(p.position.y) ||
-        !in.readU32(length)) {
+    if (!in.readI32(p.kind) || !in.readF32(p.position.x) || !in.readF32(p.position.y) || !in.readU32(length)) {
       return MapFileResult::Failure(Truncated("the powerup list"));
     }
     if (!in.readString(p.itemName, length)) {
-      return MapFileResult::Failure("powerup " + std::to_string(i) + " item name length " +
-                                    std::to_string(length) + " runs past the end of the file");
+      return MapFileResult::Failure("powerup " + std::to_string(i) + " item name length " + std::to_string(length) +
+                                    " runs past the end of the file");
     }
     if (!Finite(p.position.x, p.position.y)) {
-      return MapFileResult::Failure("powerup " + std::to_string(i) +
-                                    " has a coordinate that is not a number");
+      return MapFileResult::Failure("powerup " + std::to_string(i) + " has a coordinate that is not a number");
     }
     if (!InWorld(p.position.x, p.position.y))
       return MapFileResult::Failure(OutsideTheWorld("powerup " + std::to_string(i)));
@@ -134,8 +130,7 @@ MapFileResult GameMap::read(std::FILE* file) {
 
 MapFileResult GameMap::write(std::FILE* file) const {
   if (name.size() > kMaxNameLength) {
-    return MapFileResult::Failure("map name is longer than " + std::to_string(kMaxNameLength) +
-                                  " bytes");
+    return MapFileResult::Failure("map name is longer than " + std::to_string(kMaxNameLength) + " bytes");
   }
   ByteWriter out;
   out.u32(static_cast<uint32_t>(name.size()));
@@ -173,11 +168,11 @@ MapFileResult GameMap::write(std::FILE* file) const {
 
 MapFileResult GameMap::save(const std::string& path) const {
   std::string error;
-  const bool saved = WriteFileReplacing(
+  const bool saved = platform::WriteFileSafely(
       path,
       [&](std::FILE* file) {
         const MapFileResult r = write(file);
-        error = r.message;
+        if (!r.ok) error = r.message;
         return r.ok;
       },
       error);
@@ -243,10 +238,8 @@ MapFileResult ReadMapName(std::FILE* file, std::string& name) {
   if (std::fread(lengthBytes, 1, 4, file) != 4) {
     return MapFileResult::Failure(Truncated("the name length"));
   }
-  const uint32_t length = static_cast<uint32_t>(lengthBytes[0]) |
-                          static_cast<uint32_t>(lengthBytes[1]) << 8 |
-                          static_cast<uint32_t>(lengthBytes[2]) << 16 |
-                          static_cast<uint32_t>(lengthBytes[3]) << 24;
+  const uint32_t length = static_cast<uint32_t>(lengthBytes[0]) | static_cast<uint32_t>(lengthBytes[1]) << 8 |
+                          static_cast<uint32_t>(lengthBytes[2]) << 16 | static_cast<uint32_t>(lengthBytes[3]) << 24;
   if (length > GameMap::kMaxNameLength) {
     return MapFileResult::Failure("name length " + std::to_string(length) + " is above " +
                                   std::to_string(GameMap::kMaxNameLength));

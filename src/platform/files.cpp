@@ -1,9 +1,15 @@
 #include "platform/files.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -73,6 +79,86 @@ bool ChangeDirectory(const std::string& folder) {
   std::error_code error;
   std::filesystem::current_path(NativePath(folder), error);
   return !error;
+}
+
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Creates a file beside target that no one else is using; -1 with errno set when none can be made.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+  // The process id keeps two running games apart; the clock and the attempt keep one game's
+  // writes apart. O_EXCL makes a clash a retry, never a shared file.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary =
+        target + "." + std::to_string(getpid()) + "-" + std::to_string(now) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced loses nothing already written.
+void SyncFolderOf(const std::string& target) {
+  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
+  const int fd = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error) {
+  const std::string target = NativePath(path);
+  std::string temporary;
+  const int fd = CreateTemporaryBeside(target, temporary);
+  if (fd < 0) {
+    error = "cannot create a file beside " + target + ": " + Reason(errno);
+    return false;
+  }
+  // A replaced file keeps who may read it.
+  struct stat old {};
+  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    error = "cannot write " + target + ": " + Reason(errno);
+    close(fd);
+    unlink(temporary.c_str());
+    return false;
+  }
+  error.clear();
+  errno = 0;
+  bool failed = !write(file);
+  int reason = failed ? errno : 0;
+  if (std::fflush(file) != 0 || std::ferror(file) != 0 || fsync(fd) != 0) {
+    if (!failed) reason = errno;
+    failed = true;
+  }
+  if (std::fclose(file) != 0 && !failed) {
+    reason = errno;
+    failed = true;
+  }
+  if (failed) {
+    if (error.empty()) error = "cannot write " + target;
+    if (reason != 0) error += ": " + Reason(reason);
+    unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    error = "cannot replace " + target + ": " + Reason(errno);
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolderOf(target);
+  return true;
+}
+
+bool WriteFileSafely(const std::string& path, const void* data, std::size_t size, std::string& error) {
+  return WriteFileSafely(
+      path, [data, size](std::FILE* file) { return size == 0 || std::fwrite(data, 1, size, file) == size; }, error);
 }
 
 bool OpenUrl(const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; }

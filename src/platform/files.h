@@ -1,4 +1,7 @@
 #pragma once
+#include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,13 @@ bool IsReadableFile(const std::string& gamePath);
 bool CreateDirectory(const std::string& folder);
 
 bool ChangeDirectory(const std::string& folder);
+
+// Replaces the file at path with what write puts into a fresh temporary file beside it. The
+// data reaches the disk before the rename, so a crash or a full disk leaves either the old file
+// or the new one, never a mix. False, with the reason in error, when write returns false or any
+// step fails; the old file is then untouched and no temporary file is left behind.
+bool WriteFileSafely(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error);
+bool WriteFileSafely(const std::string& path, const void* data, std::size_t size, std::string& error);
 
 // Hands a web address to the desktop; never goes through a shell.
 bool OpenUrl(const std::string& address);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdint>
 
 namespace platform {
@@ -30,7 +31,10 @@ void SetIcon(SDL_Window* window) {
 
 }  // namespace
 
-bool StartPlatform() { return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0; }
+bool StartPlatform() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
 
 bool DisplayMissing() {
   const char* current = SDL_GetCurrentVideoDriver();

@@ -80,7 +80,8 @@ class Window {
   int cursorY = kScreenHeight / 2;
 };
 
-// SDL is started once for video and events by the entry point and stopped at exit.
+// SDL is started once for video and events by the entry point and stopped at exit. A file that
+// outgrows the process's size limit then fails its write instead of ending the game.
 bool StartPlatform();
 void StopPlatform();
 // After StartPlatform: no display could be opened, and the windowing library fell back on a

@@ -197,8 +197,11 @@ std::unique_ptr<Font> D3DRenderer::CreateFont(const std::string& face, int heigh
   return std::make_unique<D3DFont>(device.get(), face, height, style);
 }
 
-void D3DRenderer::SaveScreenshot(const std::string& path) {
-  if (!device || device->Width() != kShotWidth || device->Height() != kShotHeight) return;
+bool D3DRenderer::SaveScreenshot(const std::string& path, std::string& error) {
+  if (!device || device->Width() != kShotWidth || device->Height() != kShotHeight) {
+    error = "no picture to save";
+    return false;
+  }
   std::vector<std::uint8_t> bytes(kTgaHeaderSize + static_cast<std::size_t>(kShotWidth) * kShotHeight * 3, 0);
   bytes[2] = 2;
   bytes[12] = kShotWidth & 0xFF;
@@ -216,10 +219,7 @@ void D3DRenderer::SaveScreenshot(const std::string& path) {
       out[2] = (pixel[column] >> 16) & 0xFF;
     }
   }
-  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "wb");
-  if (!file) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  return platform::WriteFileSafely(path, bytes.data(), bytes.size(), error);
 }
 
 void D3DRenderer::SetTextureFiltering(bool on) {

@@ -36,7 +36,7 @@ class D3DRenderer : public Renderer {
       __attribute__((format(printf, 5, 6)));
   std::unique_ptr<Font> CreateFont(const std::string& face, int height, int style) override;
   // The same 24-bit TGA as the OpenGL back end writes.
-  void SaveScreenshot(const std::string& path) override;
+  bool SaveScreenshot(const std::string& path, std::string& error) override;
   void SetTextureFiltering(bool on) override;
   // Kept for the interface; lines are never smoothed here.
   void SetLineSmoothing(bool on) override { lineSmoothing = on; }

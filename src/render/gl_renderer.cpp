@@ -282,8 +282,11 @@ std::unique_ptr<Font> GLRenderer::CreateFont(const std::string& face, int height
   return std::make_unique<GLFont>(face, height, style, context != nullptr);
 }
 
-void GLRenderer::SaveScreenshot(const std::string& path) {
-  if (!context) return;
+bool GLRenderer::SaveScreenshot(const std::string& path, std::string& error) {
+  if (!context) {
+    error = "no picture to save";
+    return false;
+  }
   Flush();
   std::vector<std::uint8_t> bytes(kTgaHeaderSize + static_cast<std::size_t>(kShotWidth) * kShotHeight * 3, 0);
   bytes[2] = 2;
@@ -316,10 +319,7 @@ void GLRenderer::SaveScreenshot(const std::string& path) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(kShotWidth) * kShotHeight * 3; i += 3)
     std::swap(pixels[i], pixels[i + 2]);
 
-  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "wb");
-  if (!file) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  return platform::WriteFileSafely(path, bytes.data(), bytes.size(), error);
 }
 
 void GLRenderer::SetTextureFiltering(bool on) { textureFiltering = on; }

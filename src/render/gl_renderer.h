@@ -36,7 +36,7 @@ class GLRenderer : public Renderer {
   void DrawTextInRect(Font* font, TextRect rect, Colour colour, const char* format, ...) override
       __attribute__((format(printf, 5, 6)));
   std::unique_ptr<Font> CreateFont(const std::string& face, int height, int style) override;
-  void SaveScreenshot(const std::string& path) override;
+  bool SaveScreenshot(const std::string& path, std::string& error) override;
   void SetTextureFiltering(bool on) override;
   void SetLineSmoothing(bool on) override;
 

@@ -17,8 +17,14 @@ void Renderer::SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { 
 void Renderer::SetLineWidth(float width) { lineWidth = width; }
 
 void Renderer::SavePendingScreenshots() {
-  for (const std::string& path : pendingScreenshots) SaveScreenshot(path);
-  pendingScreenshots.clear();
+  // Taken out first: a report may ask for another shot, which then waits for the next frame.
+  std::vector<PendingScreenshot> shots;
+  shots.swap(pendingScreenshots);
+  for (PendingScreenshot& shot : shots) {
+    std::string error;
+    const bool saved = SaveScreenshot(shot.path, error);
+    if (shot.report) shot.report(saved, error);
+  }
 }
 
 void Renderer::ReportError(const std::string& message, bool fatal) {

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,10 +80,20 @@ class Renderer {
   // Style flags: bit 0 bold, bit 1 italic.
   virtual std::unique_ptr<Font> CreateFont(const std::string& face, int height, int style) = 0;
   // The current screen as an uncompressed 24-bit TGA file: during a frame, what is drawn so far.
-  virtual void SaveScreenshot(const std::string& path) = 0;
+  // False with the reason in error when there is no screen to save or the file cannot be written
+  // whole (an old file stays as it was).
+  virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+  // Told whether a requested shot reached the disk, and if not, why.
+  using ScreenshotReport = std::function<void(bool saved, const std::string& error)>;
   // Saves the frame being drawn as path once it is finished, just before it is shown, so the
-  // file holds exactly the picture the player then sees.
-  void RequestScreenshot(const std::string& path) { pendingScreenshots.push_back(path); }
+  // file holds exactly the picture the player then sees; report, if given, hears how it went.
+  void RequestScreenshot(const std::string& path, ScreenshotReport report = {}) {
+    pendingScreenshots.push_back({path, std::move(report)});
+  }
+  // For a requester going away before the frame ends: its shots are still saved, unreported.
+  void ForgetScreenshotReports() {
+    for (PendingScreenshot& shot : pendingScreenshots) shot.report = nullptr;
+  }
   virtual void SetTextureFiltering(bool on) = 0;
   virtual void SetLineSmoothing(bool on) = 0;
   virtual void SetLineWidth(float width);
@@ -110,7 +121,11 @@ class Renderer {
   platform::Window* window;
   std::deque<ErrorRecord> errors;
   Colour clearColour{255, 255, 255};
-  std::vector<std::string> pendingScreenshots;
+  struct PendingScreenshot {
+    std::string path;
+    ScreenshotReport report;
+  };
+  std::vector<PendingScreenshot> pendingScreenshots;
 
   // For EndFrame, with the finished frame not yet presented.
   void SavePendingScreenshots();

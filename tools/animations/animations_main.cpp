@@ -4,13 +4,15 @@
 
 #include "files.h"
 #include "key_frames.h"
+#include "platform/files.h"
 
 namespace {
 
 template <class Set>
 bool WriteSet(const std::filesystem::path& path, const Set& set) {
   std::string error;
-  const bool ok = WriteFileReplacing(path.string(), [&](std::FILE* file) { return set.write(file); }, error);
+  const bool ok = platform::WriteFileSafely(
+      path.string(), [&](std::FILE* file) { return set.write(file); }, error);
   if (!ok) std::fprintf(stderr, "%s\n", error.c_str());
   return ok;
 }

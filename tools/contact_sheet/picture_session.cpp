@@ -66,11 +66,12 @@ bool PictureSession::Capture(const std::function<void(Renderer&)>& draw, Picture
   // Read inside the frame: the picture being drawn, not whatever was presented last.
   const std::string shot = (std::filesystem::path(scratchFolder) / "screen.tga").string();
   std::filesystem::remove(shot);
-  renderer.SaveScreenshot(shot);
+  std::string error;
+  const bool saved = renderer.SaveScreenshot(shot, error);
   renderer.EndFrame();
-  if (!ReadScreenshot(shot, picture)) {
+  if (!saved || !ReadScreenshot(shot, picture)) {
     // Without an OpenGL context the renderer draws nothing and writes no screenshot.
-    problem = "the renderer gave no screenshot (no OpenGL context?)";
+    problem = "the renderer gave no screenshot (" + error + ")";
     return false;
   }
   return true;
