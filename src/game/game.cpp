@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/random.h"
 #include "bots/bot_brain.h"
+#include "console/console.h"
 #include "game/map_editor.h"
 #include "game/results.h"
 #include "platform/files.h"
@@ -212,10 +213,12 @@ void Game::WriteStats() const {
   for (const Powerup& powerup : map.powerups) powerups.push_back(&powerup);
   const std::string text = FormatMatchStats(stats, header, named, powerups);
 
-  std::FILE* file = std::fopen(statsPath.c_str(), "wb");
-  const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = file && std::fclose(file) == 0;
-  if (!written || !closed) App().Log("Unable to write the match statistics to \"%s\"", statsPath.c_str());
+  std::string error;
+  if (!platform::WriteFileSafely(statsPath, text.data(), text.size(), error)) {
+    App().Log("Unable to write the match statistics to \"%s\": %s", statsPath.c_str(), error.c_str());
+    if (Console* console = App().Console())
+      console->Print("Unable to write the match statistics to \"%s\": %s", statsPath.c_str(), error.c_str());
+  }
 }
 
 void Game::ShowCentreMessage(const std::string& text, float time) {
