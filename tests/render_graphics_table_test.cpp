@@ -20,7 +20,11 @@ std::string Repeat(const std::string& piece, int count) {
 bool Decode(const std::string& bytes, bool wide, TgaImage& image) {
   TgaRules rules;
   rules.wide = wide;
-  return DecodeTga(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rules, image);
+  std::string reason;
+  const bool decoded =
+      DecodeTga(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), rules, image, reason);
+  EXPECT_NE(decoded, !reason.empty()) << "a refusal always says why: " << reason;
+  return decoded;
 }
 
 struct TgaCase {
@@ -141,7 +145,8 @@ TEST_F(GraphicsTableTest, LoadsEveryImageOfTheFolderAndLogsEachInNameOrder) {
             "Loaded 100%s.tga (2 x 2)\n"
             "Loaded alpha.tga (8 x 4)\n"
             "Loaded sheet.tga (64 x 32)\n"
-            "Couldn't load Data\\wide.tga\n"
+            "Couldn't load Data\\wide.tga: 640 x 480 is not a size we take (sides must be powers of two from 2 "
+            "to 512)\n"
             "Loaded crate.tga (16 x 16)\n");
   EXPECT_EQ(graphics.TextureCount(), 4);
   ASSERT_NE(graphics.FindTexture("crate.tga"), nullptr);
@@ -193,6 +198,23 @@ TEST_F(GraphicsTableTest, SpriteTableCutsNamedSpritesFromLoadedImages) {
   EXPECT_EQ(graphics.FindSprite("nothing"), nullptr);
   EXPECT_EQ(graphics.SpriteAt(-1), nullptr);
   EXPECT_EQ(graphics.SpriteAt(3), nullptr);
+}
+
+TEST_F(GraphicsTableTest, ARectangleBeyondItsTextureIsCutToTheEdgesAndKeepsItsPlace) {
+  Folder().WriteFile("Data/sheet.tga", SolidTga(64, 32));
+  Folder().WriteFile("Data/QFgfx.gtb", "[sheet.tga]\nwide -5,0,100,40\nnext 0,0,8,8\n");
+  graphics.LoadImageDirectory("Data");
+  graphics.LoadSpriteTable("Data\\QFgfx.gtb");
+  EXPECT_NE(TableLog().find("Sprite \"wide\" reaches outside \"sheet.tga\" (64 x 32); cut to its edges\n"),
+            std::string::npos)
+      << TableLog();
+  const SpriteDef* wide = graphics.FindSprite("wide");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->left, 0);
+  EXPECT_EQ(wide->right, 64);
+  EXPECT_EQ(wide->bottom, 32);
+  EXPECT_FLOAT_EQ(wide->tu2, 1.0f);
+  EXPECT_EQ(graphics.FindSpriteIndex("next"), 1);
 }
 
 TEST_F(GraphicsTableTest, MissingTableAddsNothingAndSaysNothing) {

@@ -13,7 +13,11 @@ using platform::DecodeSoftImage;
 using platform::SoftImage;
 
 bool Decode(const std::string& bytes, SoftImage& image) {
-  return DecodeSoftImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image);
+  std::string reason;
+  const bool decoded =
+      DecodeSoftImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), image, reason);
+  EXPECT_NE(decoded, !reason.empty()) << "a refusal always says why: " << reason;
+  return decoded;
 }
 
 std::string Packet(char header, const std::string& data) { return std::string(1, header) + data; }
@@ -31,8 +35,8 @@ std::string Pixel(int bits, std::uint32_t argb) {
              b = static_cast<char>(argb);
   if (bits == 32) return {b, g, r, a};
   if (bits == 24) return {b, g, r};
-  const unsigned word = ((argb >> 24) >= 128 ? 0x8000u : 0u) | (((argb >> 19) & 31) << 10) | (((argb >> 11) & 31) << 5) |
-                        ((argb >> 3) & 31);
+  const unsigned word = ((argb >> 24) >= 128 ? 0x8000u : 0u) | (((argb >> 19) & 31) << 10) |
+                        (((argb >> 11) & 31) << 5) | ((argb >> 3) & 31);
   return {static_cast<char>(word & 0xFF), static_cast<char>(word >> 8)};
 }
 
@@ -46,7 +50,8 @@ TEST(SoftImage, ReadsEveryDepthAndEncodingTopRowFirst) {
                                   std::string(1, '\x80') + Pixel(bits, kBlue) + std::string(1, '\x00') +
                                   Pixel(bits, kWhite);
     const int alphaBits = bits == 16 ? 1 : bits == 32 ? 8 : 0;
-    for (const std::string& file : {MakeTga(2, 2, 2, bits, stored, alphaBits), MakeTga(10, 2, 2, bits, runLength, alphaBits)}) {
+    for (const std::string& file :
+         {MakeTga(2, 2, 2, bits, stored, alphaBits), MakeTga(10, 2, 2, bits, runLength, alphaBits)}) {
       SoftImage image;
       ASSERT_TRUE(Decode(file, image)) << bits << " bits, type " << int(file[2]);
       ASSERT_EQ(image.width, 2);

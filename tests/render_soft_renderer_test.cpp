@@ -203,8 +203,9 @@ TEST_F(SoftRendererTest, GraphicsTableReportsRefusedImagesByPath) {
   table.LoadImageDirectory("Data");
   const std::string log = scoped.LogText();
   EXPECT_NE(log.find("Loaded good.tga (2 x 2)"), std::string::npos) << log;
-  EXPECT_NE(log.find("Couldn't load Data\\cut.tga"), std::string::npos) << log;
-  EXPECT_NE(log.find("Couldn't load Data\\huge.tga"), std::string::npos) << log;
+  EXPECT_NE(log.find("Couldn't load Data\\cut.tga: the data is shorter than its 2 x 2 pixels\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Couldn't load Data\\huge.tga: 5000 x 1 is not a size we take\n"), std::string::npos) << log;
   EXPECT_NE(table.FindTexture("good.tga"), nullptr);
   EXPECT_EQ(table.FindTexture("cut.tga"), nullptr);
 }

@@ -24,7 +24,9 @@ constexpr std::int64_t kHalfPixel = kSubpixel / 2;
 constexpr float kGuardBand = 1 << 20;
 bool InGuardBand(float x, float y) { return std::fabs(x) <= kGuardBand && std::fabs(y) <= kGuardBand; }
 
-std::int64_t Snap(float value) { return static_cast<std::int64_t>(std::llround(static_cast<double>(value) * kSubpixel)); }
+std::int64_t Snap(float value) {
+  return static_cast<std::int64_t>(std::llround(static_cast<double>(value) * kSubpixel));
+}
 
 std::int64_t FloorDiv(std::int64_t num, std::int64_t den) {
   std::int64_t q = num / den;
@@ -59,10 +61,14 @@ inline std::uint32_t BlendSourceAlpha(std::uint32_t s, std::uint32_t d) {
 
 std::uint32_t BlendFactor(SoftBlend factor, std::uint32_t sourceAlpha) {
   switch (factor) {
-    case SoftBlend::Zero: return 0;
-    case SoftBlend::One: return 255;
-    case SoftBlend::SourceAlpha: return sourceAlpha;
-    case SoftBlend::InverseSourceAlpha: return 255 - sourceAlpha;
+    case SoftBlend::Zero:
+      return 0;
+    case SoftBlend::One:
+      return 255;
+    case SoftBlend::SourceAlpha:
+      return sourceAlpha;
+    case SoftBlend::InverseSourceAlpha:
+      return 255 - sourceAlpha;
   }
   return 0;
 }
@@ -159,9 +165,12 @@ __attribute__((always_inline)) inline std::uint32_t Sample(const SpanContext& c,
 
 inline std::uint32_t Combine(SoftTextureOp op, std::uint32_t texel, std::uint32_t diffuse, std::uint32_t mask) {
   switch (op) {
-    case SoftTextureOp::SelectTexture: return texel & mask;
-    case SoftTextureOp::SelectDiffuse: return diffuse & mask;
-    case SoftTextureOp::Modulate: return Modulate(texel, diffuse) & mask;
+    case SoftTextureOp::SelectTexture:
+      return texel & mask;
+    case SoftTextureOp::SelectDiffuse:
+      return diffuse & mask;
+    case SoftTextureOp::Modulate:
+      return Modulate(texel, diffuse) & mask;
   }
   return 0;
 }
@@ -172,7 +181,8 @@ enum BlendKind { kNoBlend, kSourceAlphaBlend, kGeneralBlend };
 struct FixedChannel {
   std::int32_t value, step;
   explicit FixedChannel(const Linear& linear)
-      : value(static_cast<std::int32_t>(linear.start * 65536.0f) + 0x8000), step(static_cast<std::int32_t>(linear.step * 65536.0f)) {}
+      : value(static_cast<std::int32_t>(linear.start * 65536.0f) + 0x8000),
+        step(static_cast<std::int32_t>(linear.step * 65536.0f)) {}
   std::uint32_t Byte() const { return static_cast<std::uint32_t>(std::clamp(value >> 16, 0, 255)); }
   void Advance() { value += step; }
 };
@@ -196,7 +206,8 @@ void Span(const SpanContext& context, int x0, int x1) {
   const std::uint16_t flatZ = DepthValue(c.z.start);
   FixedChannel a(c.a), r(c.r), g(c.g), b(c.b);
   std::int64_t s = 0, t = 0, ds = 0, dt = 0;
-  if constexpr (kTextured) s = ToFixed(c.s.start), t = ToFixed(c.t.start), ds = ToFixed(c.s.step), dt = ToFixed(c.t.step);
+  if constexpr (kTextured)
+    s = ToFixed(c.s.start), t = ToFixed(c.t.start), ds = ToFixed(c.s.step), dt = ToFixed(c.t.step);
   for (int x = x0, i = 0; x < x1; ++x, ++i) {
     std::uint32_t colour = c.flatColour;
     if constexpr (kGouraud) {
@@ -213,10 +224,10 @@ void Span(const SpanContext& context, int x0, int x1) {
     if constexpr (kTextured) {
       const std::uint32_t texel = Sample<kLinear>(c, ps, pt);
       // Sprites are modulated by white: only their alpha changes.
-      colour = whiteModulate  ? (texel & 0x00FFFFFFu) | Mul255(texel >> 24, colour >> 24) << 24
-               : modulateBoth ? Modulate(texel, colour)
-                            : Combine(c.colourOp, texel, colour, 0x00FFFFFFu) |
-                                  Combine(c.alphaOp, texel, colour, 0xFF000000u);
+      colour = whiteModulate ? (texel & 0x00FFFFFFu) | Mul255(texel >> 24, colour >> 24) << 24
+               : modulateBoth
+                   ? Modulate(texel, colour)
+                   : Combine(c.colourOp, texel, colour, 0x00FFFFFFu) | Combine(c.alphaOp, texel, colour, 0xFF000000u);
     }
     if constexpr (kBlend == kSourceAlphaBlend)
       row[x] = BlendSourceAlpha(colour, row[x]);
@@ -278,9 +289,9 @@ SoftMatrix SoftMatrix::operator*(const SoftMatrix& other) const {
   return product;
 }
 
-std::unique_ptr<SoftTexture> SoftTexture::FromFile(const std::string& nativePath) {
+std::unique_ptr<SoftTexture> SoftTexture::FromFile(const std::string& nativePath, std::string& reason) {
   SoftImage image;
-  if (!ReadSoftImage(nativePath, image)) return nullptr;
+  if (!ReadSoftImage(nativePath, image, reason)) return nullptr;
   return std::make_unique<SoftTexture>(std::move(image));
 }
 
@@ -304,8 +315,8 @@ std::unique_ptr<SoftDevice> SoftDevice::Create(Window* window, int width, int he
     return nullptr;
   }
   std::unique_ptr<SoftDevice> device(new SoftDevice(window, width, height));
-  device->frameSurface = SDL_CreateRGBSurfaceWithFormatFrom(device->colour.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
+  device->frameSurface =
+      SDL_CreateRGBSurfaceWithFormatFrom(device->colour.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!device->frameSurface) {
     failure = Failure::NoDevice;
     return nullptr;
@@ -348,8 +359,8 @@ void SoftDevice::Present() {
   if (!target) return;
   SDL_Surface* frame = static_cast<SDL_Surface*>(frameSurface);
   const PictureRect picture = window->Picture();
-  if (picture.x == 0 && picture.y == 0 && picture.width == width && picture.height == height &&
-      target->w == width && target->h == height) {
+  if (picture.x == 0 && picture.y == 0 && picture.width == width && picture.height == height && target->w == width &&
+      target->h == height) {
     SDL_BlitSurface(frame, nullptr, target, nullptr);
   } else {
     // A larger (full-screen) window: bars around the picture, the picture scaled into it.
@@ -362,9 +373,15 @@ void SoftDevice::Present() {
 
 void SoftDevice::SetTransform(SoftTransform which, const SoftMatrix& matrix) {
   switch (which) {
-    case SoftTransform::World: world = matrix; break;
-    case SoftTransform::View: view = matrix; break;
-    case SoftTransform::Projection: projection = matrix; break;
+    case SoftTransform::World:
+      world = matrix;
+      break;
+    case SoftTransform::View:
+      view = matrix;
+      break;
+    case SoftTransform::Projection:
+      projection = matrix;
+      break;
   }
   combined = world * view * projection;
 }
@@ -430,8 +447,9 @@ Shading PrepareShading(const SoftRenderStates& states, const SoftTexture* textur
                        bool depthWork) {
   Shading shading;
   SpanContext& c = shading.context;
-  const bool textured = texture && texture->Width() > 0 &&
-                        (states.colourOp != SoftTextureOp::SelectDiffuse || states.alphaOp != SoftTextureOp::SelectDiffuse);
+  const bool textured =
+      texture && texture->Width() > 0 &&
+      (states.colourOp != SoftTextureOp::SelectDiffuse || states.alphaOp != SoftTextureOp::SelectDiffuse);
   if (textured) {
     c.texels = texture->Texels();
     c.textureWidth = texture->Width();
@@ -490,8 +508,10 @@ void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, co
 
   // Planes through the three vertices: value = at v0 + dx (x - x0) + dy (y - y0).
   const float x0 = static_cast<float>(p[0].x) / kSubpixel, y0 = static_cast<float>(p[0].y) / kSubpixel;
-  const float e1x = static_cast<float>(p[1].x - p[0].x) / kSubpixel, e1y = static_cast<float>(p[1].y - p[0].y) / kSubpixel;
-  const float e2x = static_cast<float>(p[2].x - p[0].x) / kSubpixel, e2y = static_cast<float>(p[2].y - p[0].y) / kSubpixel;
+  const float e1x = static_cast<float>(p[1].x - p[0].x) / kSubpixel,
+              e1y = static_cast<float>(p[1].y - p[0].y) / kSubpixel;
+  const float e2x = static_cast<float>(p[2].x - p[0].x) / kSubpixel,
+              e2y = static_cast<float>(p[2].y - p[0].y) / kSubpixel;
   const float inverseArea = 1.0f / (e1x * e2y - e2x * e1y);
   struct Plane {
     float at0, dx, dy;
@@ -507,8 +527,8 @@ void SoftDevice::DrawTriangle(const ScreenVertex& v0, const ScreenVertex& v1, co
   const float th = texture ? static_cast<float>(texture->Height()) : 1.0f;
   const Plane ps = plane(v0.u * tw, v1.u * tw, v2.u * tw), pt = plane(v0.v * th, v1.v * th, v2.v * th);
 
-  const bool gouraud = pa.dx != 0 || pa.dy != 0 || pr.dx != 0 || pr.dy != 0 || pg.dx != 0 || pg.dy != 0 ||
-                       pb.dx != 0 || pb.dy != 0;
+  const bool gouraud =
+      pa.dx != 0 || pa.dy != 0 || pr.dx != 0 || pr.dy != 0 || pg.dx != 0 || pg.dy != 0 || pb.dx != 0 || pb.dy != 0;
   // More than one texel per pixel in either direction selects the minification filter.
   const float rho = std::max(ps.dx * ps.dx + pt.dx * pt.dx, ps.dy * ps.dy + pt.dy * pt.dy);
   bool depthWork = false;
@@ -590,7 +610,8 @@ void SoftDevice::DrawLine(const ScreenVertex& a, const ScreenVertex& b) {
   };
   // Centres c with a <= c < b going forward, b < c <= a going back.
   std::int64_t first = forward ? CeilDiv(majorA - kHalfPixel, kSubpixel) : FloorDiv(majorA - kHalfPixel, kSubpixel);
-  std::int64_t last = forward ? CeilDiv(majorB - kHalfPixel, kSubpixel) - 1 : FloorDiv(majorB - kHalfPixel, kSubpixel) + 1;
+  std::int64_t last =
+      forward ? CeilDiv(majorB - kHalfPixel, kSubpixel) - 1 : FloorDiv(majorB - kHalfPixel, kSubpixel) + 1;
   const std::int64_t step = forward ? 1 : -1;
   const std::int64_t startCell = FloorDiv(majorA, kSubpixel), endCell = FloorDiv(majorB, kSubpixel);
   const bool extraStart = startCell == first - step && insideDiamond(ax, ay);

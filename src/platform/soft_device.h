@@ -33,8 +33,8 @@ struct SoftMatrix {
 class SoftTexture {
  public:
   explicit SoftTexture(SoftImage image) : image(std::move(image)) {}
-  // Null when the file cannot be read or is refused (see DecodeSoftImage).
-  static std::unique_ptr<SoftTexture> FromFile(const std::string& nativePath);
+  // Null, with the reason, when the file cannot be read or is refused (see DecodeSoftImage).
+  static std::unique_ptr<SoftTexture> FromFile(const std::string& nativePath, std::string& reason);
 
   int Width() const { return image.width; }
   int Height() const { return image.height; }

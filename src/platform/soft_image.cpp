@@ -1,7 +1,9 @@
 #include "platform/soft_image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -53,8 +55,11 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::size_t off
 
 }  // namespace
 
-bool DecodeSoftImage(const std::uint8_t* data, std::size_t size, SoftImage& image) {
-  if (!data || size < kHeaderSize) return false;
+bool DecodeSoftImage(const std::uint8_t* data, std::size_t size, SoftImage& image, std::string& reason) {
+  if (!data || size < kHeaderSize) {
+    reason = "shorter than a TGA header";
+    return false;
+  }
   const std::size_t idLength = data[0];
   const int colourMapType = data[1];
   const int imageType = data[2];
@@ -63,31 +68,49 @@ bool DecodeSoftImage(const std::uint8_t* data, std::size_t size, SoftImage& imag
   const int bitsPerPixel = data[16];
   const int descriptor = data[17];
 
-  if (colourMapType != 0) return false;
-  if (imageType != kUncompressedTrueColour && imageType != kRunLengthTrueColour) return false;
-  if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) return false;
-  if (width < 1 || height < 1 || width > kMaxSoftImageSide || height > kMaxSoftImageSide) return false;
+  if (colourMapType != 0) {
+    reason = "has a colour map";
+    return false;
+  }
+  if (imageType != kUncompressedTrueColour && imageType != kRunLengthTrueColour) {
+    reason = "image type " + std::to_string(imageType) + " is not true colour, plain or run-length";
+    return false;
+  }
+  if (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+    reason = std::to_string(bitsPerPixel) + " bits a pixel, not 16, 24 or 32";
+    return false;
+  }
+  if (width < 1 || height < 1 || width > kMaxSoftImageSide || height > kMaxSoftImageSide) {
+    reason = std::to_string(width) + " x " + std::to_string(height) + " is not a size we take";
+    return false;
+  }
   const int bytesPerPixel = bitsPerPixel / 8;
   // A 16-bit picture carries alpha only when its descriptor claims the one attribute bit.
   const bool sixteenBitAlpha = bitsPerPixel == 16 && (descriptor & 0x0F) == 1;
 
   const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::size_t offset = kHeaderSize + idLength;
-  if (offset > size) return false;
   // Every pixel takes at least one byte of the file (a full run costs a header byte and one
   // pixel per 128), so a header cannot make us allocate far beyond what the data could fill.
-  if (imageType == kUncompressedTrueColour) {
-    if (pixelCount * static_cast<std::size_t>(bytesPerPixel) > size - offset) return false;
-  } else if ((pixelCount + 127) / 128 * (1u + static_cast<std::size_t>(bytesPerPixel)) > size - offset) {
+  const std::size_t available = offset <= size ? size - offset : 0;
+  const std::size_t needed = imageType == kUncompressedTrueColour
+                                 ? pixelCount * static_cast<std::size_t>(bytesPerPixel)
+                                 : (pixelCount + 127) / 128 * (1u + static_cast<std::size_t>(bytesPerPixel));
+  if (offset > size || needed > available) {
+    reason = "the data is shorter than its " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
     return false;
   }
 
   std::vector<std::uint32_t> stored(pixelCount);
   if (imageType == kRunLengthTrueColour) {
-    if (!DecodeRunLength(data, size, offset, bytesPerPixel, sixteenBitAlpha, stored)) return false;
+    if (!DecodeRunLength(data, size, offset, bytesPerPixel, sixteenBitAlpha, stored)) {
+      reason = "the run-length data is cut short or runs past the image";
+      return false;
+    }
   } else {
     const std::uint8_t* p = data + offset;
-    for (std::size_t i = 0; i < pixelCount; ++i, p += bytesPerPixel) stored[i] = ToArgb(p, bytesPerPixel, sixteenBitAlpha);
+    for (std::size_t i = 0; i < pixelCount; ++i, p += bytesPerPixel)
+      stored[i] = ToArgb(p, bytesPerPixel, sixteenBitAlpha);
   }
 
   // The file's natural order is bottom row first, left to right; the flags turn either round.
@@ -107,12 +130,16 @@ bool DecodeSoftImage(const std::uint8_t* data, std::size_t size, SoftImage& imag
   return true;
 }
 
-bool ReadSoftImage(const std::string& nativePath, SoftImage& image) {
+bool ReadSoftImage(const std::string& nativePath, SoftImage& image, std::string& reason) {
   std::FILE* file = std::fopen(nativePath.c_str(), "rb");
-  if (!file) return false;
+  if (!file) {
+    reason = std::strerror(errno);
+    return false;
+  }
   std::vector<std::uint8_t> bytes(kHeaderSize);
   if (std::fread(bytes.data(), 1, kHeaderSize, file) != kHeaderSize) {
     std::fclose(file);
+    reason = "shorter than a TGA header";
     return false;
   }
   // Read no more than the header's picture could need at worst (every pixel its own packet),
@@ -122,11 +149,10 @@ bool ReadSoftImage(const std::string& nativePath, SoftImage& image) {
   const std::size_t limit = kHeaderSize + bytes[0] + width * height * 5;
   std::uint8_t chunk[65536];
   std::size_t got = 0;
-  while (bytes.size() < limit &&
-         (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
+  while (bytes.size() < limit && (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0)
     bytes.insert(bytes.end(), chunk, chunk + got);
   std::fclose(file);
-  return DecodeSoftImage(bytes.data(), bytes.size(), image);
+  return DecodeSoftImage(bytes.data(), bytes.size(), image, reason);
 }
 
 }  // namespace platform

@@ -7,7 +7,9 @@
 
 GLTexture::GLTexture(const std::string& path, bool upload) {
   TgaImage image;
-  if (!ReadTgaFile(platform::NativePath(path), TgaRules{}, image)) return;
+  // The graphics table asks again for the reason when it reports a refused image.
+  std::string reason;
+  if (!ReadTgaFile(platform::NativePath(path), TgaRules{}, image, reason)) return;
   if (upload) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -39,4 +41,6 @@ GLTexture::~GLTexture() {
   }
 }
 
-float GLTexture::TexCoordV(int row) const { return -(static_cast<float>(row) / static_cast<float>(height)); }
+float GLTexture::TexCoordV(int row) const {
+  return height == 0 ? 0.0f : -(static_cast<float>(row) / static_cast<float>(height));
+}

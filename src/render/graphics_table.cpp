@@ -1,10 +1,32 @@
 #include "render/graphics_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "app/application.h"
 #include "platform/files.h"
+#include "platform/soft_image.h"
+#include "render/tga.h"
+
+namespace {
+
+// Why the renderer refused an image: read again with the reader its back end uses. Only refused
+// images pay for the second reading.
+std::string WhyRefused(const Renderer* renderer, const std::string& path) {
+  if (!renderer) return "there is no renderer";
+  std::string reason;
+  if (renderer->IsDirect3D()) {
+    platform::SoftImage image;
+    platform::ReadSoftImage(platform::NativePath(path), image, reason);
+  } else {
+    TgaImage image;
+    ReadTgaFile(platform::NativePath(path), TgaRules{}, image, reason);
+  }
+  return reason.empty() ? "the renderer could not make a texture of it" : reason;
+}
+
+}  // namespace
 
 GraphicsTable::GraphicsTable(Renderer* renderer) : renderer(renderer) {}
 
@@ -19,7 +41,7 @@ void GraphicsTable::LoadImageDirectory(const std::string& directory) {
     const std::string path = directory + "\\" + fileName;
     std::unique_ptr<Texture> texture = renderer ? renderer->LoadTexture(path) : nullptr;
     if (!texture) {
-      App().Log("Couldn't load %s", path.c_str());
+      App().Log("Couldn't load %s: %s", path.c_str(), WhyRefused(renderer, path).c_str());
       continue;
     }
     texture->name = fileName;
@@ -56,6 +78,18 @@ void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& te
   if (!texture) {
     App().Log("Couldn't find %s", textureName.c_str());
     return;
+  }
+  // A rectangle reaching past its texture would sample beyond the image; it is cut to the
+  // texture's edges, and the sprite keeps its place so later sprites keep their indices.
+  const int clampedLeft = std::clamp(left, 0, texture->width), clampedRight = std::clamp(right, 0, texture->width);
+  const int clampedTop = std::clamp(top, 0, texture->height), clampedBottom = std::clamp(bottom, 0, texture->height);
+  if (clampedLeft != left || clampedRight != right || clampedTop != top || clampedBottom != bottom) {
+    App().Log("Sprite \"%s\" reaches outside \"%s\" (%d x %d); cut to its edges", name, textureName.c_str(),
+              texture->width, texture->height);
+    left = clampedLeft;
+    right = clampedRight;
+    top = clampedTop;
+    bottom = clampedBottom;
   }
   auto sprite = std::make_unique<SpriteDef>();
   *sprite = {texture,

@@ -4,10 +4,12 @@
 #include "render/sprite.h"
 
 float Texture::TexCoordU(int column) const {
-  return column == 0 ? 0.0f : static_cast<float>(column) / static_cast<float>(width);
+  return column == 0 || width == 0 ? 0.0f : static_cast<float>(column) / static_cast<float>(width);
 }
 
-float Texture::TexCoordV(int row) const { return static_cast<float>(row) / static_cast<float>(height); }
+float Texture::TexCoordV(int row) const {
+  return height == 0 ? 0.0f : static_cast<float>(row) / static_cast<float>(height);
+}
 
 Renderer::Renderer(platform::Window* window, int width, int height, int bitsPerPixel)
     : width(width), height(height), bitsPerPixel(bitsPerPixel), window(window) {}

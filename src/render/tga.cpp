@@ -1,7 +1,9 @@
 #include "render/tga.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -44,8 +46,12 @@ bool DecodeRunLength(const std::uint8_t* data, std::size_t size, std::size_t off
 
 }  // namespace
 
-bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules, TgaImage& image) {
-  if (!data || size < kHeaderSize) return false;
+bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules, TgaImage& image,
+               std::string& reason) {
+  if (!data || size < kHeaderSize) {
+    reason = "shorter than a TGA header";
+    return false;
+  }
   const int idLength = data[0];
   const int colourMapType = data[1];
   const int imageType = data[2];
@@ -54,13 +60,24 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules
   const int bitsPerPixel = data[16];
   const int descriptor = data[17];
 
-  if (colourMapType != 0) return false;
-  if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
+  if (colourMapType != 0) {
+    reason = "has a colour map";
+    return false;
+  }
+  if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+    reason = std::to_string(bitsPerPixel) + " bits a pixel, not 24 or 32";
+    return false;
+  }
   const bool runLength = rules.wide && imageType == kRunLengthTrueColour;
-  if (imageType != kUncompressedTrueColour && !runLength) return false;
-  if (rules.wide) {
-    if (width < 1 || height < 1 || width > TgaRules::kMaxWideSide || height > TgaRules::kMaxWideSide) return false;
-  } else if (!IsAllowedStrictSide(width) || !IsAllowedStrictSide(height)) {
+  if (imageType != kUncompressedTrueColour && !runLength) {
+    reason = "image type " + std::to_string(imageType) + " is not " +
+             (rules.wide ? "true colour, plain or run-length" : "uncompressed true colour");
+    return false;
+  }
+  if (rules.wide ? width < 1 || height < 1 || width > TgaRules::kMaxWideSide || height > TgaRules::kMaxWideSide
+                 : !IsAllowedStrictSide(width) || !IsAllowedStrictSide(height)) {
+    reason = std::to_string(width) + " x " + std::to_string(height) + " is not a size we take" +
+             (rules.wide ? "" : " (sides must be powers of two from 2 to 512)");
     return false;
   }
 
@@ -68,13 +85,22 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules
   const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   const std::size_t byteCount = pixelCount * static_cast<std::size_t>(bytesPerPixel);
   const std::size_t offset = kHeaderSize + (rules.wide ? static_cast<std::size_t>(idLength) : 0);
-  // The sides are bounded above, so this is the largest allocation a header can ask for; an
-  // uncompressed image must also be wholly present before anything is allocated.
-  if (!runLength && (offset > size || byteCount > size - offset)) return false;
+  // Nothing is allocated until the data could fill it: an uncompressed image must be wholly
+  // present, and a run-length one needs a header byte and a pixel for every 128 pixels.
+  const std::size_t available = offset <= size ? size - offset : 0;
+  const std::size_t needed =
+      runLength ? (pixelCount + 127) / 128 * (1u + static_cast<std::size_t>(bytesPerPixel)) : byteCount;
+  if (offset > size || needed > available) {
+    reason = "the data is shorter than its " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return false;
+  }
 
   std::vector<std::uint8_t> pixels(byteCount);
   if (runLength) {
-    if (!DecodeRunLength(data, size, offset, pixelCount, bytesPerPixel, pixels)) return false;
+    if (!DecodeRunLength(data, size, offset, pixelCount, bytesPerPixel, pixels)) {
+      reason = "the run-length data is cut short or runs past the image";
+      return false;
+    }
   } else {
     std::copy(data + offset, data + offset + byteCount, pixels.begin());
   }
@@ -94,9 +120,12 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules
   return true;
 }
 
-bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage& image) {
+bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage& image, std::string& reason) {
   std::FILE* file = std::fopen(nativePath.c_str(), "rb");
-  if (!file) return false;
+  if (!file) {
+    reason = std::strerror(errno);
+    return false;
+  }
   // Read what the file holds, in pieces, never more than the largest picture the rules allow.
   const std::size_t limit =
       kHeaderSize + 255 + 2 * static_cast<std::size_t>(TgaRules::kMaxWideSide) * TgaRules::kMaxWideSide * 4;
@@ -105,6 +134,11 @@ bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage&
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && bytes.size() < limit)
     bytes.insert(bytes.end(), chunk, chunk + got);
+  const bool readError = std::ferror(file) != 0;
   std::fclose(file);
-  return DecodeTga(bytes.data(), bytes.size(), rules, image);
+  if (readError) {
+    reason = "cannot read the file";
+    return false;
+  }
+  return DecodeTga(bytes.data(), bytes.size(), rules, image, reason);
 }

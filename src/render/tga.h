@@ -20,6 +20,7 @@ struct TgaRules {
   static constexpr int kMaxWideSide = 4096;
 };
 
-// False for anything the rules refuse or the bytes do not hold; never reads past the data.
-bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules, TgaImage& image);
-bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage& image);
+// False, with the reason, for anything the rules refuse or the bytes do not hold; never reads
+// past the data.
+bool DecodeTga(const std::uint8_t* data, std::size_t size, const TgaRules& rules, TgaImage& image, std::string& reason);
+bool ReadTgaFile(const std::string& nativePath, const TgaRules& rules, TgaImage& image, std::string& reason);

@@ -38,7 +38,7 @@ TEST(RenderStartup, LoadsImagesThenTablesAndShutsTheRendererDownLast) {
   EXPECT_EQ(log.front(), "Initializing OpenGL...");
   EXPECT_EQ(log.back(), "Shutting down OpenGL...");
   const std::vector<std::string> loading = {
-      "Couldn't load Data\\broken.tga",
+      "Couldn't load Data\\broken.tga: the data is shorter than its 32 x 16 pixels",
       "Loaded items.tga (32 x 16)",
       "Loaded crate.tga (8 x 8)",
       "Loaded \"Cursor\" from \"items.tga\"",

@@ -31,7 +31,8 @@ bool ReadScreenshot(const std::string& path, Picture& picture) {
   TgaImage image;
   TgaRules rules;
   rules.wide = true;  // screenshots are 800 x 600, not a texture's power of two
-  if (!ReadTgaFile(platform::NativePath(path), rules, image) || image.bytesPerPixel != 3) return false;
+  std::string reason;
+  if (!ReadTgaFile(platform::NativePath(path), rules, image, reason) || image.bytesPerPixel != 3) return false;
   picture.width = image.width;
   picture.height = image.height;
   picture.rgb.resize(image.pixels.size());
