@@ -1,6 +1,8 @@
 // Entry point: start-up markers, the window, the application, the main loop, and the way out.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,14 +28,37 @@ void ReportStartFailure(const char* reason) {
   }
 }
 
+// Where written files go. With --dir the game folder holds everything, as it always has.
+// Otherwise the game reads its shipped data from where it was installed (or the current
+// folder when it runs from a build) and writes into the user's folders.
+std::optional<UserFolders> ChooseFolders(RunOptions& options) {
+  if (!options.gameFolder.empty()) {
+    if (platform::ChangeDirectory(options.gameFolder)) return UserFolders();
+    std::fprintf(stderr, "Cannot use the game folder %s\n", options.gameFolder.c_str());
+    return std::nullopt;
+  }
+  std::optional<UserFolders> folders = UserFolders::FromEnvironment(platform::EnvironmentValue);
+  if (!folders) {
+    std::fprintf(stderr, "Cannot find the home folder for the game's files; give it a folder with --dir\n");
+    return std::nullopt;
+  }
+  const std::string installed = InstalledDataFolder(platform::ExecutableFolder(), QF_DATA_FROM_BINARY);
+  if (!installed.empty()) {
+    options.AnchorPaths(std::filesystem::current_path().string());
+    if (!platform::ChangeDirectory(installed)) {
+      std::fprintf(stderr, "Cannot use the game's data folder %s\n", installed.c_str());
+      return std::nullopt;
+    }
+  }
+  return folders;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
-  if (!options.gameFolder.empty() && !platform::ChangeDirectory(options.gameFolder)) {
-    std::fprintf(stderr, "Cannot use the game folder %s\n", options.gameFolder.c_str());
-    return 2;
-  }
+  RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  const std::optional<UserFolders> folders = ChooseFolders(options);
+  if (!folders) return 2;
   platform::Script script;
   std::string scriptError;
   if (!options.scriptPath.empty() && !script.Load(options.scriptPath, scriptError)) {
@@ -41,7 +66,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::FILE* prelog = std::fopen("prelog.txt", "w");
+  folders->PrepareFolder(UserFolders::Kind::State, Application::kPrelogPath);
+  std::FILE* prelog = std::fopen(folders->Written(UserFolders::Kind::State, Application::kPrelogPath).c_str(), "w");
   auto mark = [prelog](const char* marker) {
     if (prelog) std::fputs(marker, prelog);
   };
@@ -68,7 +94,7 @@ int main(int argc, char** argv) {
 
   bool visitWebsite = false;
   {
-    Application application(options, window.get());
+    Application application(options, window.get(), *folders);
     application.Initialise(options.renderer, options.bitsPerPixel);
     window->HideCursor();
     application.InitialiseInput();

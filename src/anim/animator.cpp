@@ -25,13 +25,18 @@ constexpr TextRect kFrameLine{0, 50, 800, 100};
 // Written beside the target and renamed over it only when whole, so a failed save keeps the
 // animations that were there.
 template <class Set>
-bool SaveSet(const char* path, const Set& set) {
+bool SaveSet(const char* gamePath, const Set& set) {
+  // Saved animations are the user's, and replace the shipped ones from then on.
+  const UserFolders& folders = App().Folders();
+  const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
   std::string error;
-  const bool saved = platform::WriteFileSafely(
-      path, [&set](std::FILE* file) { return set.write(file); }, error);
+  const bool saved = folders.PrepareFolder(UserFolders::Kind::Data, gamePath) &&
+                     platform::WriteFileSafely(
+                         path, [&set](std::FILE* file) { return set.write(file); }, error);
   if (saved) return true;
-  App().Log("Unable to save animations \"%s\": %s", path, error.c_str());
-  if (Console* console = App().Console()) console->Print("Unable to save animations \"%s\".", path);
+  if (error.empty()) error = "cannot make its folder";
+  App().Log("Unable to save animations \"%s\": %s", path.c_str(), error.c_str());
+  if (Console* console = App().Console()) console->Print("Unable to save animations \"%s\".", path.c_str());
   return false;
 }
 

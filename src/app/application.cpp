@@ -40,6 +40,8 @@ unsigned UnpredictableSeed() {
   return static_cast<unsigned>(seed ^ (seed >> 32));
 }
 
+constexpr const char* kLogPath = "Log.txt";
+
 void WriteStartMarker(std::FILE* prelog, const char* marker) {
   if (prelog) std::fputs(marker, prelog);
 }
@@ -48,19 +50,20 @@ void WriteStartMarker(std::FILE* prelog, const char* marker) {
 
 Application& App() { return *application; }
 
-Application::Application(const RunOptions& options, platform::Window* window)
-    : options(options), window(window), clock(options.fixedStep) {
+Application::Application(const RunOptions& options, platform::Window* window, UserFolders userFolders)
+    : options(options), folders(std::move(userFolders)), window(window), clock(options.fixedStep) {
   application = this;
   // prelog.txt tells how far a failed start got.
-  std::FILE* prelog = std::fopen("prelog.txt", "w");
+  folders.PrepareFolder(UserFolders::Kind::State, kPrelogPath);
+  std::FILE* prelog = std::fopen(folders.Written(UserFolders::Kind::State, kPrelogPath).c_str(), "w");
   WriteStartMarker(prelog, "------------");
   WriteStartMarker(prelog, "1\n");
-  log.Open("Log.txt");
+  log.Open(folders.Written(UserFolders::Kind::State, kLogPath));
   WriteStartMarker(prelog, "2\n");
 
-  preferences.Load(Preferences::kPath);
+  preferences.Load(folders.Readable(UserFolders::Kind::Config, Preferences::kPath));
   playerName = preferences.Name();
-  botSkill = savedBotSkill = LoadBotSkill(kBotSkillPath);
+  botSkill = savedBotSkill = LoadBotSkill(folders.Readable(UserFolders::Kind::Config, kBotSkillPath));
   frontEnd = std::make_unique<::FrontEnd>();
   resultsScene = std::make_unique<ResultsScene>();
 
@@ -76,12 +79,14 @@ Application::Application(const RunOptions& options, platform::Window* window)
 
 Application::~Application() {
   std::string error;
-  if (!preferences.Save(Preferences::kPath, playerName, error)) {
+  folders.PrepareFolder(UserFolders::Kind::Config, Preferences::kPath);
+  if (!preferences.Save(folders.Written(UserFolders::Kind::Config, Preferences::kPath), playerName, error)) {
     Log("Unable to save the options: %s", error.c_str());
     if (console) console->Print("Unable to save the options: %s", error.c_str());
   }
   // Only a level the player changed is written: a run that changes nothing leaves no file.
-  if (botSkill != savedBotSkill && !SaveBotSkill(kBotSkillPath, botSkill, error))
+  if (botSkill != savedBotSkill &&
+      !SaveBotSkill(folders.Written(UserFolders::Kind::Config, kBotSkillPath), botSkill, error))
     Log("Could not save the bot skill: %s", error.c_str());
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
@@ -191,16 +196,16 @@ void Application::Log(const char* format, ...) {
 
 void Application::RescanMaps() {
   maps.clear();
-  for (const std::string& name : platform::ListFiles("Data\\Maps", "*.qfm")) {
+  for (const UserFolders::Listed& map : folders.List(UserFolders::Kind::Data, kMapFolder, "*.qfm")) {
     // Choosing it would open the blank editor map, not the file.
-    if (name == ::Game::kBlankMapFile) continue;
-    std::FILE* file = std::fopen(platform::NativePath("Data\\Maps\\" + name).c_str(), "rb");
+    if (map.name == ::Game::kBlankMapFile) continue;
+    std::FILE* file = std::fopen(platform::NativePath(map.path).c_str(), "rb");
     if (!file) continue;
     // A file whose title cannot be read is not offered.
     std::string title;
     const bool readable = static_cast<bool>(ReadMapName(file, title));
     std::fclose(file);
-    if (readable) maps.push_back({name, title});
+    if (readable) maps.push_back({map.name, title});
   }
 }
 
@@ -224,7 +229,7 @@ class ApplicationKeys : public KeyEventTarget {
 
 void Application::InitialiseInput() {
   input = std::make_unique<InputSystem>(window);
-  input->LoadBindings("Data\\binds.cfg");
+  input->LoadBindings(folders.Readable(UserFolders::Kind::Config, "Data\\binds.cfg"));
   input->AttachCommandCodes();
 }
 
@@ -297,7 +302,7 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
     game->HandleCommand(command::kOpenEditor);
   } else {
     if (console) console->Print("Loading map %s...", mapFile.c_str());
-    const std::string path = "Data\\Maps\\" + mapFile;
+    const std::string path = folders.Readable(UserFolders::Kind::Data, std::string(kMapFolder) + "\\" + mapFile);
     std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
     if (!file) {
       if (console) console->Print("Unable to open map \"%s\"...", path.c_str());

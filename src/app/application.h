@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/random.h"
 #include "app/run_options.h"
+#include "app/user_folders.h"
 #include "bots/bot_skill.h"
 #include "platform/clock.h"
 
@@ -39,8 +40,13 @@ class Application {
   static constexpr int kScreenHeight = 600;
   // The menus, the results and the farewell move little: this many frames a second will do.
   static constexpr int kQuietFrameRate = 30;
+  // How far a start got, written before and while the application starts.
+  static constexpr const char* kPrelogPath = "prelog.txt";
+  // The maps' game folder, shipped and saved.
+  static constexpr const char* kMapFolder = "Data\\Maps";
 
-  Application(const RunOptions& options, platform::Window* window);
+  // folders says where written files go; by default all in the current folder.
+  Application(const RunOptions& options, platform::Window* window, UserFolders folders = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -61,8 +67,8 @@ class Application {
   void HandleCommand(int code);
   void HandleMenuKey(int key);
   void HandleKeyUp(int key);
-  // Loads the map (a file name in Data\Maps) and starts a game on it in place of the running
-  // one; a map that cannot be read is reported on the console and changes nothing.
+  // Loads the map (a file name in Data\Maps, the user's or the shipped) and starts a game on it in
+  // place of the running one; a map that cannot be read is reported on the console and changes nothing.
   void StartGame(const std::string& mapFile, int maxClients, const std::string& mode);
   // Ends the running game, if any, without going back to the menus.
   void DestroyGame();
@@ -107,6 +113,7 @@ class Application {
   void SetBotSkill(BotSkill skill) { botSkill = skill; }
   void SetPlayerName(const std::string& name) { playerName = name; }
   const RunOptions& Options() const { return options; }
+  const UserFolders& Folders() const { return folders; }
   platform::Window* Window() const { return window; }
   InputSystem* Input() const { return input.get(); }
   SoundSystem* Sound() const { return sound.get(); }
@@ -139,6 +146,7 @@ class Application {
   std::unique_ptr<ResultsScene> resultsScene;
 
   RunOptions options;
+  UserFolders folders;
   platform::Window* window;
   platform::Clock clock;
   RandomGenerator random;

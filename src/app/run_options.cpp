@@ -1,5 +1,7 @@
 #include "app/run_options.h"
 
+#include <filesystem>
+
 namespace {
 
 bool ParseNumber(const std::string& word, long long& value) {
@@ -10,6 +12,10 @@ bool ParseNumber(const std::string& word, long long& value) {
   } catch (...) {
     return false;
   }
+}
+
+void Anchor(std::string& path, const std::string& folder) {
+  if (!path.empty() && path.front() != '/') path = (std::filesystem::path(folder) / path).string();
 }
 
 }  // namespace
@@ -51,4 +57,10 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
   if (commandLine.find("-ogl") == std::string::npos && commandLine.find("-d3d") != std::string::npos)
     options.renderer = kDirect3D;
   return options;
+}
+
+void RunOptions::AnchorPaths(const std::string& folder) {
+  Anchor(scriptPath, folder);
+  Anchor(consoleLogPath, folder);
+  Anchor(statsPath, folder);
 }

@@ -33,4 +33,7 @@ struct RunOptions {
   }
 
   static RunOptions Parse(const std::vector<std::string>& words);
+  // Makes the file paths given on the command line absolute against folder, for a game that
+  // is about to change into another folder. Every option naming a file belongs here.
+  void AnchorPaths(const std::string& folder);
 };

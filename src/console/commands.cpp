@@ -34,8 +34,8 @@ void Mute(Console& console, const Tokens&, bool) {
 }
 
 void MapList(Console& console, const Tokens&, bool) {
-  for (const std::string& name : platform::ListFiles("Data\\Maps", "*.qfm"))
-    console.Print("%s", name.substr(0, name.size() - 4).c_str());
+  for (const UserFolders::Listed& map : App().Folders().List(UserFolders::Kind::Data, Application::kMapFolder, "*.qfm"))
+    console.Print("%s", map.name.substr(0, map.name.size() - 4).c_str());
 }
 
 constexpr int kDefaultClients = 6;
@@ -117,9 +117,13 @@ void Save(Console& console, const Tokens& tokens, bool gameRunning) {
                         : "This map has no name yet: save NAME.");
     return;
   }
-  const std::string path = "Data\\Maps\\" + fileName;
-  const MapFileResult saved =
-      IsPlainFileName(fileName) ? game.map.save(platform::NativePath(path)) : MapFileResult::Failure("not a file name");
+  const UserFolders& folders = App().Folders();
+  const std::string gamePath = std::string(Application::kMapFolder) + "\\" + fileName;
+  const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
+  const MapFileResult saved = !IsPlainFileName(fileName) ? MapFileResult::Failure("not a file name")
+                              : !folders.PrepareFolder(UserFolders::Kind::Data, gamePath)
+                                  ? MapFileResult::Failure("cannot make the maps folder")
+                                  : game.map.save(platform::NativePath(path));
   if (!saved) {
     App().Log("Saving the map to \"%s\" failed: %s", path.c_str(), saved.message.c_str());
     console.Print("Could not save \"%s\": %s.", path.c_str(), saved.message.c_str());

@@ -20,15 +20,17 @@ constexpr const char* kWelcome = "Welcome to Quillfray II";
 constexpr float kWelcomeTime = 400.0f;
 
 template <class Set>
-void LoadAnimationSet(const char* path, Set& set) {
+void LoadAnimationSet(const char* gamePath, Set& set) {
+  // An animation the user saved replaces the shipped one.
+  const std::string path = App().Folders().Readable(UserFolders::Kind::Data, gamePath);
   std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
   if (!file) {
-    App().Log("Unable to open animation file \"%s\"", path);
+    App().Log("Unable to open animation file \"%s\"", path.c_str());
     return;
   }
   const AnimFileResult result = set.read(file);
   std::fclose(file);
-  if (!result) App().Log("Animation file \"%s\": %s", path, result.message.c_str());
+  if (!result) App().Log("Animation file \"%s\": %s", path.c_str(), result.message.c_str());
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   map.name = "Noname";
   map.fileName = kBlankMapFile;
 
-  platform::CreateDirectory("Screenshots");
+  App().Folders().PrepareFolder(UserFolders::Kind::Data, ScreenshotGamePath(0));
   screenshotNumber = NextScreenshotNumber();
 
   // A game starts at full speed, even when the last one was left in slow motion.
@@ -56,8 +58,8 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   }
   worldSprites.Load();
 
-  LoadAnimationSet("Data\\LDefault.qfv", bodyAnimations);
-  LoadAnimationSet("Data\\UDefault.qfv", armAnimations);
+  LoadAnimationSet(Animator::kLowerPath, bodyAnimations);
+  LoadAnimationSet(Animator::kUpperPath, armAnimations);
 
   weaponTable.LoadWeapons(WeaponTable::kPath);
 
@@ -238,11 +240,16 @@ void Game::Trace(float x1, float y1, float x2, float y2, TraceResult& result, st
   TraceSoldiersAndPlatforms(soldiers, map, x1, y1, x2, y2, result, flags);
 }
 
+std::string ScreenshotGamePath(int number) {
+  char name[64];
+  std::snprintf(name, sizeof name, "Screenshots\\Screen%d.tga", number);
+  return name;
+}
+
 int NextScreenshotNumber() {
   for (int k = 0; k < Game::kMaxScreenshots; ++k) {
-    char name[64];
-    std::snprintf(name, sizeof name, "Screenshots\\Screen%d.tga", k);
-    std::FILE* file = std::fopen(platform::NativePath(name).c_str(), "rb");
+    std::FILE* file = std::fopen(
+        platform::NativePath(App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(k))).c_str(), "rb");
     if (!file) return k;
     std::fclose(file);
   }

@@ -207,5 +207,7 @@ class Game {
 // The black over the screen while the end countdown runs: none above 255, then darker as
 // it falls, fully black at 0.
 std::uint8_t EndFadeAlpha(float endCountdown);
+// The game path of a numbered screenshot ("Screenshots\Screen0.tga").
+std::string ScreenshotGamePath(int number);
 // The first screenshot number whose file does not exist yet; kMaxScreenshots when all do.
 int NextScreenshotNumber();

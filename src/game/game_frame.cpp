@@ -377,15 +377,14 @@ void Game::SaveScreenshot() {
   if (screenshotNumber >= kMaxScreenshots) return;
   Renderer* renderer = App().Renderer();
   if (!renderer) return;
-  char path[64];
-  std::snprintf(path, sizeof path, "Screenshots\\Screen%d.tga", screenshotNumber);
+  const std::string path = App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(screenshotNumber));
   // A shot that did not reach the disk is not counted, so the next one takes its number.
   const int number = screenshotNumber++;
-  renderer->RequestScreenshot(path, [this, number, shot = std::string(path)](bool saved, const std::string& error) {
+  renderer->RequestScreenshot(path, [this, number, path](bool saved, const std::string& error) {
     if (saved) return;
-    App().Log("Unable to save screenshot \"%s\": %s", shot.c_str(), error.c_str());
+    App().Log("Unable to save screenshot \"%s\": %s", path.c_str(), error.c_str());
     if (Console* console = App().Console())
-      console->Print("Unable to save screenshot \"%s\": %s", shot.c_str(), error.c_str());
+      console->Print("Unable to save screenshot \"%s\": %s", path.c_str(), error.c_str());
     if (screenshotNumber == number + 1) screenshotNumber = number;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +10,11 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -159,6 +162,20 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(std::FILE
 bool WriteFileSafely(const std::string& path, const void* data, std::size_t size, std::string& error) {
   return WriteFileSafely(
       path, [data, size](std::FILE* file) { return size == 0 || std::fwrite(data, 1, size, file) == size; }, error);
+}
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : executable.parent_path().string();
+}
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value && *value) return value;
+  if (std::string_view(name) != "HOME") return {};
+  const passwd* entry = getpwuid(getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 bool OpenUrl(const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; }

@@ -32,6 +32,13 @@ bool ChangeDirectory(const std::string& folder);
 bool WriteFileSafely(const std::string& path, const std::function<bool(std::FILE*)>& write, std::string& error);
 bool WriteFileSafely(const std::string& path, const void* data, std::size_t size, std::string& error);
 
+// The folder holding the running executable; empty when it cannot be told.
+std::string ExecutableFolder();
+
+// An environment variable's value; empty when unset. HOME falls back on the user's entry in
+// the password database, as a login shell would have set it.
+std::string EnvironmentValue(const char* name);
+
 // Hands a web address to the desktop; never goes through a shell.
 bool OpenUrl(const std::string& address);
 

@@ -44,21 +44,36 @@ int GameFolder::Run(const std::vector<std::string>& options, const std::map<std:
 }
 
 int GameFolder::Start(const std::vector<std::string>& options, const std::map<std::string, std::string>& env) {
-  std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
-  for (const auto& [name, value] : env) environment[name] = value;
-
   std::vector<std::string> words = {QF_BINARY, "--dir", Path()};
   words.insert(words.end(), options.begin(), options.end());
+  return StartProgram(words, Path(), env, At("stderr.txt"));
+}
+
+int RunProgram(const std::vector<std::string>& words, const std::string& folder,
+               const std::map<std::string, std::string>& env, const std::string& errorsPath) {
+  return GameFolder::Wait(StartProgram(words, folder, env, errorsPath));
+}
+
+int StartProgram(const std::vector<std::string>& words, const std::string& folder,
+                 const std::map<std::string, std::string>& env, const std::string& errorsPath) {
+  std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
+  for (const auto& [name, value] : env) environment[name] = value;
+  std::vector<std::string> copies = words;
   std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
+  for (std::string& word : copies) argv.push_back(word.data());
   argv.push_back(nullptr);
 
-  const std::string errorsPath = At("stderr.txt");
   const pid_t child = fork();
   if (child == 0) {
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : environment) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errors >= 0) dup2(errors, 2);
+    if (chdir(folder.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), environ);
     _exit(127);
   }
