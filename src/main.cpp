@@ -15,14 +15,15 @@
 namespace {
 
 constexpr const char* kWindowTitle = "QF2";
+constexpr const char* kProgram = "quillfray";
 constexpr const char* kNoDisplay =
     "No display could be opened: the game needs a desktop session (X11 or Wayland) to show its window.";
 constexpr const char* kNoWindow = "Cannot open the game window";
 
 // On the terminal and in the log, which the application has not opened yet.
-void ReportStartFailure(const char* reason) {
+void ReportStartFailure(const UserFolders& folders, const char* reason) {
   std::fprintf(stderr, "%s\n", reason);
-  if (std::FILE* log = std::fopen("Log.txt", "w")) {
+  if (std::FILE* log = std::fopen(folders.Written(UserFolders::Kind::State, Application::kLogPath).c_str(), "w")) {
     std::fprintf(log, "%s\n", reason);
     std::fclose(log);
   }
@@ -57,6 +58,18 @@ std::optional<UserFolders> ChooseFolders(RunOptions& options) {
 
 int main(int argc, char** argv) {
   RunOptions options = RunOptions::Parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", kProgram, options.error.c_str(), kProgram);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(RunOptions::HelpText(kProgram).c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("Quillfray II %s\n", QF_VERSION);
+    return 0;
+  }
   const std::optional<UserFolders> folders = ChooseFolders(options);
   if (!folders) return 2;
   platform::Script script;
@@ -76,14 +89,14 @@ int main(int argc, char** argv) {
   const bool started = platform::StartPlatform();
   if (!started || platform::DisplayMissing()) {
     // Running unseen until killed helps nobody: say why and stop.
-    ReportStartFailure(kNoDisplay);
+    ReportStartFailure(*folders, kNoDisplay);
     if (started) platform::StopPlatform();
     return 1;
   }
   std::unique_ptr<platform::Window> window = platform::Window::Create(
       {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0});
   if (!window) {
-    ReportStartFailure(kNoWindow);
+    ReportStartFailure(*folders, kNoWindow);
     platform::StopPlatform();
     return 1;
   }

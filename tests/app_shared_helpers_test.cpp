@@ -83,9 +83,10 @@ TEST(RunOptions, ClassicSubstringRules) {
 }
 
 TEST(RunOptions, LongOptions) {
-  const RunOptions options = RunOptions::Parse({"--dir", "game", "--frames", "40", "--fixed-step", "--seed", "7",
-                                                "--script", "in.txt", "--console-log", "c.txt", "--fullscreen",
-                                                "--unknown", "words"});
+  const RunOptions options =
+      RunOptions::Parse({"--dir", "game", "--frames", "40", "--fixed-step", "--seed", "7", "--script", "in.txt",
+                         "--console-log", "c.txt", "--fullscreen", "classic-words"});
+  EXPECT_EQ(options.error, "");
   EXPECT_EQ(options.gameFolder, "game");
   EXPECT_EQ(options.frameLimit, 40);
   EXPECT_TRUE(options.fixedStep);
@@ -115,6 +116,22 @@ TEST(RunOptions, FrameRateCap) {
   for (const Case& c : cases) EXPECT_EQ(RunOptions::Parse(c.words).FrameRateCap(), c.cap) << c.words.size();
 }
 
+TEST(RunOptions, UnknownOrIncompleteLongOptionsAreErrors) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"-ogl", "--Dir", "x"}, "unknown option --Dir"},
+      {{"--frames", "3", "--script"}, "--script needs a value (FILE)"},
+      {{"--", "-32"}, "unknown option --"},
+      {{"--bad", "--worse"}, "unknown option --bad"},
+      {{"--help", "--version"}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RunOptions::Parse(c.words).error, c.error) << c.words.front();
+}
+
 TEST(Files, PathsAndPatterns) {
   EXPECT_EQ(platform::NativePath("Data\\Maps\\dm1.qfm"), "Data/Maps/dm1.qfm");
   struct Case {
@@ -123,11 +140,18 @@ TEST(Files, PathsAndPatterns) {
     bool matches;
   };
   const Case cases[] = {
-      {"*.qfm", "dm1.qfm", true},  {"*.qfm", "DM1.QFM", true},    {"*.qfm", "dm1.qfm.bak", false},
-      {"*.tga", ".tga", true},     {"*.tga", "atga", false},      {"s?und*.wav", "sound01.wav", true},
-      {"*", "", true},             {"*a*b", "xxaxxbxb", true},    {"a*b", "ab c", false},
+      {"*.qfm", "dm1.qfm", true},
+      {"*.qfm", "DM1.QFM", true},
+      {"*.qfm", "dm1.qfm.bak", false},
+      {"*.tga", ".tga", true},
+      {"*.tga", "atga", false},
+      {"s?und*.wav", "sound01.wav", true},
+      {"*", "", true},
+      {"*a*b", "xxaxxbxb", true},
+      {"a*b", "ab c", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
 }
 
 }  // namespace

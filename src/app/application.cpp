@@ -40,8 +40,6 @@ unsigned UnpredictableSeed() {
   return static_cast<unsigned>(seed ^ (seed >> 32));
 }
 
-constexpr const char* kLogPath = "Log.txt";
-
 void WriteStartMarker(std::FILE* prelog, const char* marker) {
   if (prelog) std::fputs(marker, prelog);
 }

@@ -42,6 +42,7 @@ class Application {
   static constexpr int kQuietFrameRate = 30;
   // How far a start got, written before and while the application starts.
   static constexpr const char* kPrelogPath = "prelog.txt";
+  static constexpr const char* kLogPath = "Log.txt";
   // The maps' game folder, shipped and saved.
   static constexpr const char* kMapFolder = "Data\\Maps";
 

@@ -1,8 +1,44 @@
 #include "app/run_options.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
+
+struct OptionInfo {
+  const char* name;
+  const char* value;  // null for a switch
+  const char* help;
+};
+
+// Every long option, in the order --help lists them.
+constexpr OptionInfo kLongOptions[] = {
+    {"--dir", "DIR", "one game folder for everything: reads DIR/Data and writes into DIR"},
+    {"--fullscreen", nullptr, "play on the whole desktop, the picture scaled"},
+    {"--frames", "N", "quit after N frames"},
+    {"--fixed-step", nullptr, "count every frame as exactly 1/80 s"},
+    {"--seed", "N", "seed the random generator with N"},
+    {"--script", "FILE", "play the timed input in FILE"},
+    {"--console-log", "FILE", "append every console line to FILE"},
+    {"--stats", "FILE", "write the statistics of each match to FILE"},
+    {"--fps-cap", "N", "draw at most N frames a second (144 unless --fixed-step)"},
+    {"--uncapped", nullptr, "draw as many frames as the machine can"},
+    {"--help", nullptr, "print this help and exit"},
+    {"--version", nullptr, "print the version and exit"},
+};
+
+// The classic words count wherever they appear, even inside other words.
+constexpr OptionInfo kClassicWords[] = {
+    {"-ogl", nullptr, "draw with OpenGL (the default; wins over -d3d)"},
+    {"-d3d", nullptr, "draw with the software renderer"},
+    {"-32", nullptr, "use 32-bit colour instead of 16"},
+};
+
+const OptionInfo* FindLongOption(const std::string& word) {
+  for (const OptionInfo& option : kLongOptions)
+    if (word == option.name) return &option;
+  return nullptr;
+}
 
 bool ParseNumber(const std::string& word, long long& value) {
   try {
@@ -26,21 +62,33 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
   std::string commandLine;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
-    const bool hasValue = i + 1 < words.size();
+    if (word.compare(0, 2, "--") != 0) {
+      commandLine += word + " ";
+      continue;
+    }
+    const OptionInfo* option = FindLongOption(word);
+    if (!option) {
+      if (options.error.empty()) options.error = "unknown option " + word;
+      continue;
+    }
+    if (option->value && i + 1 >= words.size()) {
+      if (options.error.empty()) options.error = word + " needs a value (" + option->value + ")";
+      continue;
+    }
     long long number = 0;
-    if (word == "--dir" && hasValue) {
+    if (word == "--dir") {
       options.gameFolder = words[++i];
-    } else if (word == "--frames" && hasValue) {
+    } else if (word == "--frames") {
       if (ParseNumber(words[++i], number) && number >= 0) options.frameLimit = static_cast<int>(number);
-    } else if (word == "--seed" && hasValue) {
+    } else if (word == "--seed") {
       if (ParseNumber(words[++i], number) && number >= 0) options.seed = static_cast<unsigned>(number);
-    } else if (word == "--script" && hasValue) {
+    } else if (word == "--script") {
       options.scriptPath = words[++i];
-    } else if (word == "--console-log" && hasValue) {
+    } else if (word == "--console-log") {
       options.consoleLogPath = words[++i];
-    } else if (word == "--stats" && hasValue) {
+    } else if (word == "--stats") {
       options.statsPath = words[++i];
-    } else if (word == "--fps-cap" && hasValue) {
+    } else if (word == "--fps-cap") {
       if (ParseNumber(words[++i], number) && number > 0 && number <= 1000)
         options.frameRateCap = static_cast<int>(number);
     } else if (word == "--uncapped") {
@@ -49,14 +97,33 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
       options.fixedStep = true;
     } else if (word == "--fullscreen") {
       options.fullscreen = true;
-    } else {
-      commandLine += word + " ";
+    } else if (word == "--help") {
+      options.help = true;
+    } else if (word == "--version") {
+      options.version = true;
     }
   }
   if (commandLine.find("-32") != std::string::npos) options.bitsPerPixel = 32;
   if (commandLine.find("-ogl") == std::string::npos && commandLine.find("-d3d") != std::string::npos)
     options.renderer = kDirect3D;
   return options;
+}
+
+std::string RunOptions::HelpText(const std::string& program) {
+  std::string text = "Usage: " + program + " [OPTION]...\nQuillfray II, a side-view action game.\n\n";
+  auto add = [&text](const OptionInfo& option) {
+    std::string left = option.name;
+    if (option.value) left += std::string(" ") + option.value;
+    left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+    text += "  " + left + option.help + "\n";
+  };
+  for (const OptionInfo& option : kLongOptions) add(option);
+  text += "\nClassic words:\n";
+  for (const OptionInfo& option : kClassicWords) add(option);
+  text +=
+      "\nWithout --dir the game keeps its settings and logs under $XDG_CONFIG_HOME/quillfray and\n"
+      "$XDG_STATE_HOME/quillfray, and what it saves under $XDG_DATA_HOME/quillfray.\n";
+  return text;
 }
 
 void RunOptions::AnchorPaths(const std::string& folder) {

@@ -5,7 +5,8 @@
 
 // What the command line asks for. The renderer and colour depth follow the classic
 // substring rules ("-ogl" anywhere wins over "-d3d"; "-32" anywhere gives 32 bits);
-// the long options serve reproducible runs, replays and tests. Unknown words are ignored.
+// the long options serve reproducible runs, replays and tests. Other single-dash words are
+// ignored; an unknown "--" option, or one missing its value, is an error.
 struct RunOptions {
   enum RendererKind { kOpenGL = 0, kDirect3D = 1 };
 
@@ -21,6 +22,9 @@ struct RunOptions {
   std::string statsPath;            // --stats: match statistics are written here
   std::optional<int> frameRateCap;  // --fps-cap: the most frames a second a game draws
   bool uncapped = false;            // --uncapped: draw as fast as the machine allows
+  bool help = false;                // --help
+  bool version = false;             // --version
+  std::string error;                // what was wrong with the words; empty when nothing
 
   // A common display's refresh rate: more frames than this nobody sees.
   static constexpr int kDefaultFrameRateCap = 144;
@@ -33,6 +37,8 @@ struct RunOptions {
   }
 
   static RunOptions Parse(const std::vector<std::string>& words);
+  // One line for each option, for --help.
+  static std::string HelpText(const std::string& program);
   // Makes the file paths given on the command line absolute against folder, for a game that
   // is about to change into another folder. Every option naming a file belongs here.
   void AnchorPaths(const std::string& folder);

@@ -50,12 +50,14 @@ int GameFolder::Start(const std::vector<std::string>& options, const std::map<st
 }
 
 int RunProgram(const std::vector<std::string>& words, const std::string& folder,
-               const std::map<std::string, std::string>& env, const std::string& errorsPath) {
-  return GameFolder::Wait(StartProgram(words, folder, env, errorsPath));
+               const std::map<std::string, std::string>& env, const std::string& errorsPath,
+               const std::string& outputPath) {
+  return GameFolder::Wait(StartProgram(words, folder, env, errorsPath, outputPath));
 }
 
 int StartProgram(const std::vector<std::string>& words, const std::string& folder,
-                 const std::map<std::string, std::string>& env, const std::string& errorsPath) {
+                 const std::map<std::string, std::string>& env, const std::string& errorsPath,
+                 const std::string& outputPath) {
   std::map<std::string, std::string> environment = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
   for (const auto& [name, value] : env) environment[name] = value;
   std::vector<std::string> copies = words;
@@ -73,6 +75,8 @@ int StartProgram(const std::vector<std::string>& words, const std::string& folde
     }
     const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (errors >= 0) dup2(errors, 2);
+    const int output = outputPath.empty() ? -1 : open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output >= 0) dup2(output, 1);
     if (chdir(folder.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), environ);
     _exit(127);

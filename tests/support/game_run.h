@@ -32,12 +32,15 @@ int AfterConsoleCommand(int at, const std::string& command);
 
 // Runs words (the program, then its arguments) in folder and returns its exit code. The
 // environment defaults to SDL's offscreen video and dummy audio; env adds or overrides, and
-// an empty value removes a variable. Standard error goes to errorsPath.
+// an empty value removes a variable. Standard error goes to errorsPath, standard output to
+// outputPath when one is given.
 int RunProgram(const std::vector<std::string>& words, const std::string& folder,
-               const std::map<std::string, std::string>& env, const std::string& errorsPath);
+               const std::map<std::string, std::string>& env, const std::string& errorsPath,
+               const std::string& outputPath = "");
 // The same, without waiting: the process id for GameFolder::Wait (-1 when it could not start).
 int StartProgram(const std::vector<std::string>& words, const std::string& folder,
-                 const std::map<std::string, std::string>& env, const std::string& errorsPath);
+                 const std::map<std::string, std::string>& env, const std::string& errorsPath,
+                 const std::string& outputPath = "");
 
 // The repository's path of a test input ("tests/e2e/scripts/console.txt").
 std::string SourcePath(const std::string& relative);
