@@ -67,6 +67,14 @@ TEST(UserFolders, OneGameFolderKeepsEveryGamePathAsItIs) {
   EXPECT_EQ(folders.Written(Kind::Config, "Data\\Prefs.dat"), "Data\\Prefs.dat");
   EXPECT_EQ(folders.Written(Kind::Data, "Screenshots\\Screen0.tga"), "Screenshots\\Screen0.tga");
   EXPECT_EQ(folders.Readable(Kind::Data, "Data\\LDefault.qfv"), "Data\\LDefault.qfv");
+  // Its layout is its owner's: a missing folder is not made.
+  TempFolder game;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(game.Path());
+  EXPECT_FALSE(folders.PrepareFolder(Kind::Data, "Data\\Maps\\mine.qfm"));
+  EXPECT_FALSE(game.Exists("Data"));
+  EXPECT_TRUE(folders.PrepareFolder(Kind::State, "Log.txt"));
+  std::filesystem::current_path(previous);
 }
 
 // The shipped folder is the current one; the user's under a temporary home.

@@ -67,7 +67,10 @@ std::string UserFolders::Readable(Kind kind, const std::string& gamePath) const 
 bool UserFolders::PrepareFolder(Kind kind, const std::string& gamePath) const {
   const std::filesystem::path folder =
       std::filesystem::path(platform::NativePath(Written(kind, gamePath))).parent_path();
-  return folder.empty() || platform::CreateDirectory(folder.string());
+  if (folder.empty()) return true;
+  if (!OneFolder()) return platform::CreateDirectory(folder.string());
+  std::error_code error;
+  return std::filesystem::is_directory(folder, error);
 }
 
 std::vector<UserFolders::Listed> UserFolders::List(Kind kind, const std::string& gameFolder,

@@ -34,7 +34,8 @@ class UserFolders {
   std::string Written(Kind kind, const std::string& gamePath) const;
   // A file the user may replace: the user's copy when there is one, else the shipped one.
   std::string Readable(Kind kind, const std::string& gamePath) const;
-  // Makes the folder that holds a written file; true when it exists afterwards.
+  // Makes the user's folder that holds a written file; true when it exists afterwards. One
+  // game folder is laid out by whoever gave it: there this only tells whether it exists.
   bool PrepareFolder(Kind kind, const std::string& gamePath) const;
 
   struct Listed {

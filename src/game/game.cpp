@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "anim/animator.h"
 #include "app/application.h"
@@ -43,7 +44,9 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   map.name = "Noname";
   map.fileName = kBlankMapFile;
 
-  App().Folders().PrepareFolder(UserFolders::Kind::Data, ScreenshotGamePath(0));
+  // The screenshots' folder is the game's own to make, in the game folder too.
+  const std::string firstScreenshot = App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(0));
+  platform::CreateDirectory(std::filesystem::path(platform::NativePath(firstScreenshot)).parent_path().string());
   screenshotNumber = NextScreenshotNumber();
 
   // A game starts at full speed, even when the last one was left in slow motion.
