@@ -12,8 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kCommittedData = fs::path(QF_SOURCE_DIR) / "Data";
-
 std::set<std::string> FilesUnder(const fs::path& root) {
   std::set<std::string> files;
   if (!fs::exists(root)) return files;
@@ -39,16 +37,21 @@ TEST(ContentRegeneration, GeneratorsReproduceTheCommittedDataByteForByte) {
   }
   ASSERT_GE(generators, 3);
 
-  const std::set<std::string> produced = FilesUnder(fs::path(folder.Path()) / "Data");
-  ASSERT_FALSE(produced.empty());
-  for (const std::string& relative : produced) {
-    const std::string committed = ReadWholeFile((kCommittedData / relative).string());
-    EXPECT_FALSE(committed.empty()) << relative << " is generated but not committed";
-    EXPECT_TRUE(committed == folder.ReadFile("Data/" + relative)) << relative << " differs from its generator's output";
-  }
-  for (const std::string& relative : FilesUnder(kCommittedData)) {
-    if (GeneratedByContentTools(relative)) {
-      EXPECT_TRUE(produced.count(relative)) << relative << " has no generator";
+  // The game's data, and the desktop icons beside it.
+  for (const std::string root : {"Data", "packaging/icons"}) {
+    const fs::path committedRoot = fs::path(QF_SOURCE_DIR) / root;
+    const std::set<std::string> produced = FilesUnder(fs::path(folder.Path()) / root);
+    ASSERT_FALSE(produced.empty()) << root;
+    for (const std::string& relative : produced) {
+      const std::string committed = ReadWholeFile((committedRoot / relative).string());
+      EXPECT_FALSE(committed.empty()) << relative << " is generated but not committed";
+      EXPECT_TRUE(committed == folder.ReadFile(root + "/" + relative))
+          << relative << " differs from its generator's output";
+    }
+    for (const std::string& relative : FilesUnder(committedRoot)) {
+      if (root != "Data" || GeneratedByContentTools(relative)) {
+        EXPECT_TRUE(produced.count(relative)) << relative << " has no generator";
+      }
     }
   }
 }
