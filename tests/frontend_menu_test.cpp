@@ -225,13 +225,13 @@ TEST_F(MenuTest, OptionValuesChangeWithSidewaysKeysAndSelect) {
   Press(key::kRightArrow);
   EXPECT_EQ(prefs.sound, 1);
   Press(key::kDownArrow, 10);
-  EXPECT_EQ(menu.Cursor(), FrontEnd::kBotSkillEntry);
+  EXPECT_EQ(menu.Cursor(), FrontEnd::kOptionEntries - 1);
 }
 
 TEST_F(MenuTest, BotSkillInTheOptionsAndBesideTheFragLimitReachesTheNextGame) {
   Application& app = scoped.App();
   OpenOptions();
-  Press(key::kDownArrow, 10);
+  Press(key::kDownArrow, FrontEnd::kBotSkillEntry);
   EXPECT_EQ(menu.EntryText(FrontEnd::kBotSkillEntry), "Bot Skill: Normal");
   Press(key::kRightArrow, 5);  // stops at Insane
   EXPECT_EQ(app.GetBotSkill(), BotSkill::kInsane);
@@ -255,6 +255,36 @@ TEST_F(MenuTest, BotSkillInTheOptionsAndBesideTheFragLimitReachesTheNextGame) {
   ASSERT_NE(app.Game(), nullptr);
   for (const int team : {Game::kNoTeam, Game::kRed, Game::kBlue})
     EXPECT_EQ(app.Game()->BotSkillOf(team), BotSkill::kHard) << team;
+}
+
+TEST_F(MenuTest, VolumesStopAtTheEndsWithSidewaysKeysAndWrapWithSelect) {
+  OpenOptions();
+  Settings& settings = scoped.App().Settings();
+  struct Case {
+    int entry;
+    int& volume;
+    const char* label;
+  };
+  for (const Case& c : {Case{FrontEnd::kMusicVolume, settings.musicVolume, "Music Volume: "},
+                        Case{FrontEnd::kEffectsVolume, settings.effectsVolume, "Effects Volume: "}}) {
+    SCOPED_TRACE(c.label);
+    Press(key::kUpArrow, FrontEnd::kOptionEntries);
+    Press(key::kDownArrow, c.entry);
+    EXPECT_EQ(menu.EntryText(c.entry), std::string(c.label) + "10");
+    Press(key::kRightArrow);
+    EXPECT_EQ(c.volume, 10);
+    Press(key::kLeftArrow, 3);
+    EXPECT_EQ(menu.EntryText(c.entry), std::string(c.label) + "7");
+    Press(key::kLeftArrow, 20);
+    EXPECT_EQ(c.volume, 0);
+    Press(key::kEnter);
+    EXPECT_EQ(c.volume, 1);
+    Press(key::kRightArrow, 9);
+    Press(key::kSpace);
+    EXPECT_EQ(c.volume, 0);
+  }
+  // The other volume and the options record are left alone.
+  EXPECT_EQ(scoped.App().Prefs().sound, 1);
 }
 
 TEST_F(MenuTest, QualityOutsideItsRangeShowsAndStepsWithinIt) {

@@ -144,6 +144,21 @@ TEST_F(SoundSystemTest, TheMixSaturates) {
   EXPECT_EQ(NextSample(), 32767);
 }
 
+TEST_F(SoundSystemTest, MusicAndEffectsFollowTheirOwnGainInEveryCopy) {
+  Table("beep.wav 2\nloud.wav\n");
+  sound->MarkAsMusic(1);
+  sound->SetVolumes(128, 64);
+  sound->playById(0, true);
+  sound->playById(0, true);
+  sound->playById(1, true);
+  // Two effect copies at a quarter and the music at half.
+  EXPECT_EQ(NextSample(), 2 * 250 + 10000);
+  sound->SetVolumes(0, 256);
+  EXPECT_EQ(NextSample(), 2000);
+  sound->SetVolumes(256, 0);
+  EXPECT_EQ(NextSample(), 20000);
+}
+
 TEST_F(SoundSystemTest, MuteStopsEverythingAndRequestsWhileMutedDoNothing) {
   Table("beep.wav\nloud.wav\n");
   sound->playById(0, true);

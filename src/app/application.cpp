@@ -40,6 +40,9 @@ unsigned UnpredictableSeed() {
   return static_cast<unsigned>(seed ^ (seed >> 32));
 }
 
+// The sounds turned up and down with the music volume.
+constexpr const char* kMusicFiles[] = {"MenuMusic.wav", "GameMusic01.wav", "GameMusicEnd.wav"};
+
 void WriteStartMarker(std::FILE* prelog, const char* marker) {
   if (prelog) std::fputs(marker, prelog);
 }
@@ -60,6 +63,7 @@ Application::Application(const RunOptions& options, platform::Window* window, Us
   WriteStartMarker(prelog, "2\n");
 
   preferences.Load(folders.Readable(UserFolders::Kind::Config, Preferences::kPath));
+  settings.Load(folders.Readable(UserFolders::Kind::Config, Settings::kPath));
   playerName = preferences.Name();
   botSkill = savedBotSkill = LoadBotSkill(folders.Readable(UserFolders::Kind::Config, kBotSkillPath));
   frontEnd = std::make_unique<::FrontEnd>();
@@ -86,6 +90,8 @@ Application::~Application() {
   if (botSkill != savedBotSkill &&
       !SaveBotSkill(folders.Written(UserFolders::Kind::Config, kBotSkillPath), botSkill, error))
     Log("Could not save the bot skill: %s", error.c_str());
+  if (!settings.Save(folders.Written(UserFolders::Kind::Config, Settings::kPath), error))
+    Log("Unable to save the settings: %s", error.c_str());
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
@@ -119,6 +125,11 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   frontEnd->CreateFont(*renderer);
   // Logged so that any run can be played again with --seed.
   Log("Random seed: %u", seed);
+}
+
+float Application::SpeedFactor() const {
+  if (game && game->IsPaused()) return 0.0f;
+  return timer->SpeedFactor();
 }
 
 int Application::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
@@ -234,6 +245,8 @@ void Application::InitialiseInput() {
 void Application::InitialiseSound() {
   sound = SoundSystem::Create();
   sound->loadSoundTable("Data\\QFsnd.stb");
+  for (const char* music : kMusicFiles) sound->MarkAsMusic(sound->FindSoundFile(music));
+  ApplyVolumes();
   if (!preferences.sound) sound->setMuted(true);
   if (preferences.music) PlaySound("MenuMusic.wav", true);
 }
@@ -259,6 +272,11 @@ void Application::ReportMissingFiles() {
     Log("Missing or unreadable file %s: %s.", essential.path, essential.without);
     if (console) console->Print("Missing or unreadable file %s: %s.", essential.path, essential.without);
   }
+}
+
+void Application::ApplyVolumes() {
+  if (sound)
+    sound->SetVolumes(Settings::VolumeGain(settings.musicVolume), Settings::VolumeGain(settings.effectsVolume));
 }
 
 void Application::ReadKeyboard() {

@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/random.h"
 #include "app/run_options.h"
+#include "app/settings.h"
 #include "app/user_folders.h"
 #include "bots/bot_skill.h"
 #include "platform/clock.h"
@@ -89,7 +90,8 @@ class Application {
   // printf rules; texts composed from names go through "%s".
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  float SpeedFactor() const { return timer->SpeedFactor(); }
+  // 0 while the running game is paused, so nothing that moves by it moves.
+  float SpeedFactor() const;
   void SetTimeScaleTarget(float value) { timer->SetTargetScale(value); }
   int FramesPerSecond() const { return static_cast<int>(timer->FramesPerSecond()); }
   bool AdmitsEffect(int level) const { return preferences.AdmitsEffect(level, FramesPerSecond()); }
@@ -108,6 +110,10 @@ class Application {
   // The seed the generator started from: --seed, else one drawn from the system.
   unsigned Seed() const { return seed; }
   Preferences& Prefs() { return preferences; }
+  // The settings kept beside the options record (volumes, full screen).
+  ::Settings& Settings() { return settings; }
+  // Hands the volumes of the settings to the sound system.
+  void ApplyVolumes();
   const std::string& PlayerName() const { return playerName; }
   // The bots' level for the games started from now on; a running game is told separately.
   BotSkill GetBotSkill() const { return botSkill; }
@@ -153,6 +159,7 @@ class Application {
   RandomGenerator random;
   unsigned seed = 1;
   Preferences preferences;
+  ::Settings settings;
 
   void ReadKeyboard();
 };

@@ -122,8 +122,12 @@ std::string FrontEnd::EntryText(int i) const {
       return std::string("Dynamic Effects Scaling: ") + OnOff(prefs.dynamicEffectsScaling);
     case kBotchat:
       return std::string("Botchat: ") + OnOff(prefs.botchat);
-    default:
+    case kBotSkillEntry:
       return std::string("Bot Skill: ") + BotSkillName(app.GetBotSkill());
+    case kMusicVolume:
+      return "Music Volume: " + std::to_string(app.Settings().musicVolume);
+    default:
+      return "Effects Volume: " + std::to_string(app.Settings().effectsVolume);
   }
 }
 
@@ -199,9 +203,22 @@ void FrontEnd::ChangeOption(int direction) {
     case kBotSkillEntry:
       StepBotSkill(direction, false);
       break;
+    case kMusicVolume:
+      StepVolume(App().Settings().musicVolume, direction, false);
+      break;
+    case kEffectsVolume:
+      StepVolume(App().Settings().effectsVolume, direction, false);
+      break;
     default:
       break;
   }
+}
+
+void FrontEnd::StepVolume(int& volume, int direction, bool wrap) {
+  // Like the graphics quality: the arrows stop at the ends, select wraps round.
+  volume = wrap ? (volume + direction) % (Settings::kMaxVolume + 1)
+                : std::clamp(volume + direction, 0, int{Settings::kMaxVolume});
+  App().ApplyVolumes();
 }
 
 void FrontEnd::ToggleSound() {
@@ -239,6 +256,10 @@ void FrontEnd::Select() {
       prefs.graphicsQuality = (QualityInRange(prefs.graphicsQuality) + 1) % (kHighestQuality + 1);
     else if (menuCursor == kBotSkillEntry)
       StepBotSkill(1, true);
+    else if (menuCursor == kMusicVolume)
+      StepVolume(app.Settings().musicVolume, 1, true);
+    else if (menuCursor == kEffectsVolume)
+      StepVolume(app.Settings().effectsVolume, 1, true);
     else if (menuCursor != kPlayerName)
       ChangeOption(1);
     return;

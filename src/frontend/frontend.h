@@ -24,6 +24,8 @@ class FrontEnd {
     kEffectsScaling,
     kBotchat,
     kBotSkillEntry,
+    kMusicVolume,
+    kEffectsVolume,
     kOptionEntries
   };
 
@@ -86,6 +88,7 @@ class FrontEnd {
   void ToggleSound();
   // The bots' level one step up or down, wrapping round when wrap is set, else stopping at the ends.
   void StepBotSkill(int direction, bool wrap);
+  void StepVolume(int& volume, int direction, bool wrap);
   void EnterMapSelection(int state);
   bool InMapSelection() const { return menuState == kMapSelectionFfa || menuState == kMapSelectionTeam; }
   void DrawList(Renderer& renderer) const;

@@ -42,6 +42,7 @@ class Game {
   // The blank map the editor opens on; no file of this name is ever read.
   static constexpr const char* kBlankMapFile = "new.qfm";
   static constexpr const char* kNoSpawnPoints = "Nobody can enter: this map has no spawn points.";
+  static constexpr const char* kPausedText = "Paused";
 
   // At least the player's slot is made, whatever count is asked for.
   Game(int maxClients, int mode);
@@ -105,6 +106,9 @@ class Game {
   void HandleKeyUp(int key);
   // Codes are held back while the quit question is asked.
   bool AcceptsCommands() const { return !quitPrompt; }
+  // While paused nothing in the match moves or acts; the screen, console and keys still work.
+  bool IsPaused() const { return paused; }
+  void TogglePause();
   // A jetting soldier asks for the jetpack's roar this frame.
   void RequestJetpackSound();
   void RequestFlamerSound() { flamerSoundWanted = true; }
@@ -171,6 +175,7 @@ class Game {
   int fragLimit = kDefaultFragLimit;
   BotSkill teamBotSkill[3] = {BotSkill::kNormal, BotSkill::kNormal, BotSkill::kNormal};
   bool finished = false;
+  bool paused = false;
   std::vector<Soldier> soldiers;
   // What everybody did this game; written when the game ends and when it is left.
   MatchStats stats;
@@ -197,6 +202,8 @@ class Game {
   void SaveScreenshot();
   void MoveCamera(float speedFactor);
   void UpdateSoldiers(float speedFactor);
+  // The match as it stands, drawn without a step of play.
+  void DrawPaused(Renderer* renderer);
   void StepEndCountdown();
   void UpdateLoopingSounds();
   // A map without spawn points leaves everybody waiting: the player is told why.

@@ -81,6 +81,12 @@ void Game::RunFrame() {
     return;
   }
 
+  if (paused) {
+    DrawPaused(renderer);
+    FinishFrame(renderer);
+    return;
+  }
+
   WarnWhileNobodyCanSpawn();
 
   Soldier& player = Player();
@@ -206,9 +212,25 @@ void Game::UpdateSoldiers(float sf) {
   }
 }
 
+void Game::DrawPaused(Renderer* renderer) {
+  map.draw(camera);
+  for (Soldier& soldier : soldiers)
+    if (soldier.alive) DrawSoldier(soldier, *this);
+  // Objects draw in their own step; with the speed factor at 0 that step moves and ages nothing.
+  for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
+  UpdateWorldObjects();
+  RunHud(*this, renderer, App().Graphics(), 0.0f);
+  if (renderer) renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", kPausedText);
+}
+
+void Game::TogglePause() {
+  if (editor || animator || showingResults || soldiers.empty()) return;
+  paused = !paused;
+}
+
 void Game::StepEndCountdown() {
   if (endCountdown == kGameRunning) return;
-  endCountdown -= App().Timer().TimeScale();
+  if (!paused) endCountdown -= App().Timer().TimeScale();
   if (endCountdown < 0.0f) {
     endCountdown = 0.0f;
     showingResults = true;
@@ -265,7 +287,7 @@ void Game::HandleCommand(int code) {
   }
   // The blank editor map sends its code before the soldiers exist.
   Soldier* player = soldiers.empty() ? nullptr : &soldiers[0];
-  const bool playing = player && player->alive && !showingResults;
+  const bool playing = player && player->alive && !showingResults && !paused;
   Weapon* weapon = player ? player->CurrentWeaponObject() : nullptr;
   switch (code) {
     case command::kFinish:
@@ -334,6 +356,9 @@ void Game::HandleKey(int k) {
       break;
     case key::kN:
       quitPrompt = false;
+      break;
+    case key::kP:
+      TogglePause();
       break;
     default:
       break;

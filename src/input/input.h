@@ -56,6 +56,7 @@ constexpr int kDigit0 = 26;
 constexpr int kDigit9 = 35;
 constexpr int kA = 36;
 constexpr int kN = 49;
+constexpr int kP = 51;
 constexpr int kU = 56;
 constexpr int kV = 57;
 constexpr int kW = 58;

@@ -33,7 +33,9 @@ SoundBuffer::SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::i
 SoundBuffer::~SoundBuffer() { device.Unregister(this); }
 
 std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() {
-  return std::unique_ptr<SoundBuffer>(new SoundBuffer(device, samples));
+  std::unique_ptr<SoundBuffer> copy(new SoundBuffer(device, samples));
+  copy->SetGroup(group);
+  return copy;
 }
 
 void SoundBuffer::Write(const std::int16_t* frames, std::size_t count) {
@@ -56,6 +58,11 @@ void SoundBuffer::Stop() {
 void SoundBuffer::SetPosition(std::size_t frame) {
   DeviceLock lock(device);
   position = std::min(frame, frameCount - 1);
+}
+
+void SoundBuffer::SetGroup(int value) {
+  DeviceLock lock(device);
+  group = std::clamp(value, 0, SoundDevice::kGroupCount - 1);
 }
 
 std::size_t SoundBuffer::Position() const {
@@ -115,6 +122,12 @@ void SoundDevice::Render(std::int16_t* out, std::size_t frameCount) {
   Mix(out, frameCount);
 }
 
+void SoundDevice::SetGain(int group, int gain) {
+  if (group < 0 || group >= kGroupCount) return;
+  DeviceLock lock(*this);
+  gains[group] = std::clamp(gain, 0, kFullGain);
+}
+
 void SoundDevice::AudioCallback(void* device, std::uint8_t* stream, int length) {
   // SDL holds the device's lock while it calls back.
   static_cast<SoundDevice*>(device)->Mix(reinterpret_cast<std::int16_t*>(stream),
@@ -128,10 +141,12 @@ void SoundDevice::Mix(std::int16_t* out, std::size_t frameCount) {
     std::fill(sum, sum + chunk * kChannels, 0);
     for (SoundBuffer* buffer : buffers) {
       const std::int16_t* samples = buffer->samples->data();
+      // Full gain is an exact multiple of 256, so unchanged volumes mix bit for bit as before.
+      const std::int32_t gain = gains[buffer->group];
       for (std::size_t frame = 0; frame < chunk && buffer->playing; ++frame) {
         const std::size_t from = buffer->position * kChannels;
-        sum[frame * kChannels] += samples[from];
-        sum[frame * kChannels + 1] += samples[from + 1];
+        sum[frame * kChannels] += samples[from] * gain / kFullGain;
+        sum[frame * kChannels + 1] += samples[from + 1] * gain / kFullGain;
         if (++buffer->position < buffer->frameCount) continue;
         // A sound that ran out starts again from the top, playing on only when it loops.
         buffer->position = 0;

@@ -30,6 +30,8 @@ class SoundBuffer {
   std::size_t Position() const;
   bool IsPlaying() const;
   std::size_t FrameCount() const { return frameCount; }
+  // Music and effects are turned up or down on their own (SoundDevice::SetGain).
+  void SetGroup(int group);
 
  private:
   friend class SoundDevice;
@@ -42,6 +44,7 @@ class SoundBuffer {
   std::size_t position = 0;
   bool playing = false;
   bool looping = false;
+  int group = 0;
 };
 
 // The sound output: 22050 frames a second, two channels, 16 bits. Every playing buffer is
@@ -51,6 +54,8 @@ class SoundDevice {
   static constexpr int kSampleRate = 22050;
   static constexpr int kChannels = 2;
   static constexpr int kBitsPerSample = 16;
+  enum Group : int { kEffects = 0, kMusic = 1, kGroupCount };
+  static constexpr int kFullGain = 256;
 
   // The default audio output; null when none can be opened.
   static std::unique_ptr<SoundDevice> Open();
@@ -67,6 +72,8 @@ class SoundDevice {
   // Mixes the next frameCount frames of the playing buffers into out (interleaved stereo) and
   // advances them, as the output does on its own for an opened device.
   void Render(std::int16_t* out, std::size_t frameCount);
+  // Scales every buffer of the group by gain / 256 in the mix; 256 (the start) leaves it as recorded.
+  void SetGain(int group, int gain);
 
  private:
   friend class SoundBuffer;
@@ -82,6 +89,7 @@ class SoundDevice {
 
   std::uint32_t deviceId = 0;  // 0 for the in-memory device
   std::vector<SoundBuffer*> buffers;
+  int gains[kGroupCount] = {kFullGain, kFullGain};
 };
 
 }  // namespace platform

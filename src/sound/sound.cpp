@@ -165,3 +165,14 @@ void SoundSystem::setMuted(bool on) {
 const SoundEntry* SoundSystem::Entry(int id) const { return id >= 0 && id < Count() ? &entries[id] : nullptr; }
 
 bool SoundSystem::ValidId(int id) const { return id >= 0 && id < Count() && entries[id].buffers; }
+
+void SoundSystem::MarkAsMusic(int id) {
+  if (!ValidId(id)) return;
+  for (auto& copy : entries[id].buffers->copies) copy->SetGroup(platform::SoundDevice::kMusic);
+}
+
+void SoundSystem::SetVolumes(int musicGain, int effectsGain) {
+  if (!device) return;
+  device->SetGain(platform::SoundDevice::kMusic, musicGain);
+  device->SetGain(platform::SoundDevice::kEffects, effectsGain);
+}

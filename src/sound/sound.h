@@ -53,6 +53,10 @@ class SoundSystem {
   // Muting stops everything; unmuting resumes nothing.
   void setMuted(bool on);
   bool IsMuted() const { return muted; }
+  // The sound follows the music volume instead of the effects volume.
+  void MarkAsMusic(int id);
+  // Gains, 0 silent ... 256 as recorded, for the music and for everything else.
+  void SetVolumes(int musicGain, int effectsGain);
 
   int Count() const { return static_cast<int>(entries.size()); }
   // Null for an unknown id.

@@ -172,4 +172,24 @@ TEST(GameStart, AHundredAndTwentyEightSoldiersSpawnOnTheLargeMap) {
   EXPECT_EQ(folder.ReadFile("Log.txt").find("ERROR"), std::string::npos);
 }
 
+TEST(GamePause, PFreezesTheWholeMatchWhileTheConsoleStillAnswers) {
+  GameFolder folder;
+  // Bots running about and shooting; paused from frame 500 to 770, pictures 200 frames apart.
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 6") +
+                                     "500 key tap P\n"
+                                     "510 key tap F12\n"
+                                     "710 key tap F12\n" +
+                                     ConsoleCommand(720, "fraglimit") +
+                                     "770 key tap P\n"
+                                     "850 key tap F12\n");
+  ASSERT_EQ(folder.Run(RunOptions(folder, "-d3d", 860)), 0) << folder.Errors();
+  const std::string paused = folder.ReadFile("Screenshots/Screen0.tga");
+  const std::string later = folder.ReadFile("Screenshots/Screen1.tga");
+  const std::string resumed = folder.ReadFile("Screenshots/Screen2.tga");
+  ASSERT_TRUE(Screenshot(paused).Valid() && Screenshot(resumed).Valid());
+  EXPECT_TRUE(paused == later) << "something moved while paused";
+  EXPECT_FALSE(later == resumed) << "nothing moved after P again";
+  EXPECT_NE(folder.ReadFile("console.txt").find(">fraglimit\nfraglimit: 30\n"), std::string::npos);
+}
+
 }  // namespace

@@ -15,10 +15,10 @@ std::string Le32(std::uint32_t value) {
 }
 
 // One second of a loud square wave, stereo 16-bit at 22050 Hz: unmistakable in the output.
-std::string SquareWaveWav() {
+std::string SquareWaveWav(int amplitude = 10000) {
   std::string data;
   for (int frame = 0; frame < 22050; ++frame) {
-    const int value = (frame / 25) % 2 ? 10000 : -10000;
+    const int value = (frame / 25) % 2 ? amplitude : -amplitude;
     data += Le16(value) + Le16(value);
   }
   const std::string format = Le16(1) + Le16(2) + Le32(22050) + Le32(22050 * 4) + Le16(4) + Le16(16);
@@ -112,6 +112,34 @@ TEST_F(SoundOutput, SwitchesInThePreferencesKeepItSilent) {
     folder.WriteFile("Data/Prefs.dat", Preferences(sound, music));
     Run(600);
     EXPECT_FALSE(AnyLoud());
+  }
+}
+
+// The menu music at 10000 and the menu's cursor sound at 20000: in the mix, music alone gives
+// samples of 10000, the cursor sound alone 20000, both 30000 or 10000.
+TEST_F(SoundOutput, EachVolumeTurnsDownOnlyItsOwnSounds) {
+  folder.WriteFile("Data/Sound/menu1.wav", SquareWaveWav(20000));
+  folder.WriteFile("Data/QFsnd.stb", "MenuMusic.wav\nmenu1.wav\n");
+  std::string cursorKeys;
+  for (int frame = 200; frame < 1800; frame += 100) cursorKeys += std::to_string(frame) + " key tap DownArrow\n";
+
+  struct Case {
+    const char* settings;
+    bool musicHeard, effectsHeard;
+  };
+  for (const Case& c :
+       {Case{"", true, true}, Case{"EffectsVolume=0\n", true, false}, Case{"MusicVolume=0\n", false, true}}) {
+    SCOPED_TRACE(c.settings);
+    folder.WriteFile("Data/settings.cfg", c.settings);
+    Run(2000, cursorKeys);
+    bool musicAlone = false, effectHeard = false;
+    for (std::int16_t sample : mix) {
+      const int level = sample < 0 ? -sample : sample;
+      musicAlone = musicAlone || (level > 5000 && level < 15000);
+      effectHeard = effectHeard || level > 15000;
+    }
+    EXPECT_EQ(musicAlone, c.musicHeard);
+    EXPECT_EQ(effectHeard, c.effectsHeard);
   }
 }
 
