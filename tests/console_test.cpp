@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -165,6 +166,74 @@ TEST(ConsoleTest, ToggleClearsTheTypedLine) {
   EXPECT_EQ(console.Input(), "");
 }
 
+// Types a line as letters, digits and spaces, then Enter.
+void Enter(Console& console, const std::string& line) {
+  for (char c : line)
+    console.HandleKey(c == ' ' ? key::kSpace : std::isdigit(static_cast<unsigned char>(c)) ? c - 22 : c - 61, false);
+  console.HandleKey(key::kEnter, false);
+}
+
+TEST(ConsoleTest, UpAndDownWalkThroughEarlierLinesThatOutliveTheRun) {
+  TempFolder folder;
+  const std::string path = folder.At("history.txt");
+  {
+    Console console(nullptr, "");
+    console.LoadHistory(path);  // none yet
+    Type(console, {key::kUpArrow});
+    EXPECT_EQ(console.Input(), "");
+    for (const char* line : {"god", "map dm1", "map dm1", "", "give all"}) Enter(console, line);
+    // Repeats in a row and empty lines are not kept.
+    EXPECT_EQ(console.History(), (std::vector<std::string>{"god", "map dm1", "give all"}));
+    Type(console, {key::kA, key::kUpArrow});
+    EXPECT_EQ(console.Input(), "give all");
+    Type(console, {key::kUpArrow, key::kUpArrow, key::kUpArrow});
+    EXPECT_EQ(console.Input(), "god") << "the oldest line stays";
+    Type(console, {key::kDownArrow});
+    EXPECT_EQ(console.Input(), "map dm1");
+    Type(console, {key::kDownArrow, key::kDownArrow, key::kDownArrow});
+    EXPECT_EQ(console.Input(), "") << "past the newest comes a fresh line";
+    std::string error;
+    ASSERT_TRUE(console.SaveHistory(path, error)) << error;
+  }
+  Console next(nullptr, "");
+  next.LoadHistory(path);
+  Type(next, {key::kUpArrow});
+  EXPECT_EQ(next.Input(), "give all");
+
+  // Only the newest lines are kept.
+  for (std::size_t i = 0; i < Console::kHistoryLimit + 5; ++i) Enter(next, "map " + std::to_string(i));
+  EXPECT_EQ(next.History().size(), Console::kHistoryLimit);
+  EXPECT_EQ(next.History().front(), "map 5");
+}
+
+TEST(ConsoleTest, TabCompletesAloneOrUpToWhatTheCandidatesShare) {
+  Console console(nullptr, "");
+  std::vector<std::string> candidates;
+  std::string asked;
+  console.SetCompleter([&](const std::string& line) {
+    asked = line;
+    return candidates;
+  });
+  Type(console, {key::kA + 12, key::kA, key::kTab});  // "ma", nothing fits
+  EXPECT_EQ(asked, "ma");
+  EXPECT_EQ(console.Input(), "ma");
+  const std::size_t lines = console.Lines().size();
+
+  candidates = {"maplist", "map", "maxclients"};
+  Type(console, {key::kTab});
+  EXPECT_EQ(console.Input(), "ma");
+  ASSERT_EQ(console.Lines().size(), lines + 1);
+  EXPECT_EQ(console.Lines().back(), "maplist  map  maxclients");
+
+  candidates = {"maplist", "map"};
+  Type(console, {key::kTab});
+  EXPECT_EQ(console.Input(), "map");
+
+  candidates = {"springs"};
+  Type(console, {key::kSpace, key::kA + 18, key::kTab});  // "map s"
+  EXPECT_EQ(console.Input(), "map springs ");
+}
+
 TEST(ConsoleTest, EveryLineIsAppendedToTheConsoleLog) {
   TempFolder folder;
   const std::string path = folder.At("console.txt");
@@ -236,18 +305,51 @@ TEST_F(CommandTest, RepliesWithoutAGame) {
       {"map", {"Not enough parameter thingies..."}},
       {"save", {"No map loaded."}},
       {"save arena", {"No map loaded."}},
-      // Commands that need a game, unknown words and other cases do nothing.
-      {"god", {}},
-      {"fraglimit 10", {}},
-      {"mapname Big Arena", {}},
-      {"GOD", {}},
-      {"MAPLIST", {}},
-      {"frobnicate", {}},
+      // Commands that need a game and unknown words say so; empty lines say nothing.
+      {"god", {"god needs a running game."}},
+      {"fraglimit 10", {"fraglimit needs a running game."}},
+      {"mapname Big Arena", {"mapname needs a running game."}},
+      {"GOD", {"Unknown command \"GOD\"; help lists the commands."}},
+      {"MAPLIST", {"Unknown command \"MAPLIST\"; help lists the commands."}},
+      {"frobnicate now", {"Unknown command \"frobnicate\"; help lists the commands."}},
       {"", {}},
       {"    ", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Run(c.line), c.reply) << '"' << c.line << '"';
   EXPECT_FALSE(app.App().QuitRequested());
+}
+
+TEST_F(CommandTest, HelpGivesEveryCommandOneLine) {
+  const std::vector<std::string> lines = Run("help");
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines.front(), "quit - leave the game");
+  EXPECT_EQ(lines[2], "mapname - [name] show or set the map's title (in a game)");
+  EXPECT_EQ(lines.back(), "help - this list");
+}
+
+TEST_F(CommandTest, TabCandidatesFollowTheWordBeingTyped) {
+  app.Folder().WriteFile("Data/Maps/spire.qfm", "x");
+  app.Folder().WriteFile("Data/Maps/springs.qfm", "x");
+  app.Folder().WriteFile("Data/Maps/dm1.qfm", "x");
+  using Words = std::vector<std::string>;
+  struct Case {
+    const char* line;
+    bool game;
+    Words words;
+  };
+  const Case cases[] = {
+      {"ma", false, {"maplist", "map", "maxclients"}},
+      {"ma", true, {"mapname", "maplist", "map", "maxclients"}},
+      {"g", false, {}},
+      {"g", true, {"god", "give"}},
+      {"map sp", false, {"spire", "springs"}},
+      {"map ", false, {"dm1", "spire", "springs"}},
+      {"map dm1 ", false, {}},
+      {"give ar", true, {"armour", "armor"}},
+      {"save sp", true, {}},
+      {"zz", true, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CompleteCommandLine(c.line, c.game), c.words) << '"' << c.line << '"';
 }
 
 TEST_F(CommandTest, MaxclientsWithAGameDoesNotWork) {

@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "frontend/frontend.h"
 #include "game/game.h"
+#include "game_run.h"
 #include "input/input.h"
 #include "map/game_map.h"
 
@@ -285,6 +286,58 @@ TEST_F(MenuTest, VolumesStopAtTheEndsWithSidewaysKeysAndWrapWithSelect) {
   }
   // The other volume and the options record are left alone.
   EXPECT_EQ(scoped.App().Prefs().sound, 1);
+}
+
+TEST_F(MenuTest, ControlsBindTheNextKeyMoveItFromItsOldActionAndComeBackToDefaults) {
+  scoped.App().InitialiseInput();
+  InputSystem& input = *scoped.App().Input();
+  OpenOptions();
+  Press(key::kDownArrow, FrontEnd::kControlsEntry);
+  Press(key::kEnter);
+  ASSERT_EQ(menu.State(), FrontEnd::kControls);
+  EXPECT_EQ(menu.EntryText(0), "Move Left: LeftArrow");
+  EXPECT_EQ(menu.EntryText(menu.EntryCount() - 1), "Defaults");
+
+  const int jumpRow = 4, fireRow = 6;
+  Press(key::kDownArrow, jumpRow);
+  EXPECT_EQ(menu.EntryText(jumpRow), "Jump: Numpad0");
+  Press(key::kEnter);
+  EXPECT_EQ(menu.EntryText(jumpRow), "Jump: press a key");
+  Press(key::kEscape);  // cancels, the screen stays
+  EXPECT_EQ(menu.State(), FrontEnd::kControls);
+  EXPECT_EQ(input.ActionKey(kActionJump), key::kNumpad0);
+
+  Press(key::kEnter);
+  Press(key::kF1);  // has no name: cannot be saved, so it is refused
+  EXPECT_EQ(menu.BindingSlot(), kActionJump);
+  EXPECT_EQ(input.ActionKey(kActionJump), key::kNumpad0);
+  Press(key::kV);
+  EXPECT_EQ(input.ActionKey(kActionJump), key::kV);
+  EXPECT_EQ(menu.ControlsNote(), "Jump is now V.");
+  EXPECT_NE(scoped.Folder().ReadFile("Data/binds.cfg").find("\nJump=V\n"), std::string::npos);
+
+  // The same key for Fire leaves Jump without one, and says so.
+  Press(key::kDownArrow, fireRow - jumpRow);
+  Press(key::kEnter);
+  Press(key::kV);
+  EXPECT_EQ(menu.ControlsNote(), "V moved from Jump to Fire.");
+  EXPECT_EQ(menu.EntryText(jumpRow), "Jump: -");
+  EXPECT_EQ(input.CommandOfKey(key::kV), command::kFirePrimary) << "the fire code follows at once";
+  EXPECT_EQ(input.CommandOfKey(key::kSpace), 0);
+  InputSystem reread(nullptr);
+  reread.LoadBindings(InputSystem::kBindingsPath);
+  for (int slot = 0; slot < kActionCount; ++slot) EXPECT_EQ(reread.ActionKey(slot), input.ActionKey(slot)) << slot;
+
+  Press(key::kDownArrow, 10);
+  Press(key::kEnter);
+  EXPECT_EQ(input.ActionKey(kActionJump), key::kNumpad0);
+  EXPECT_EQ(input.ActionKey(kActionFirePrimary), key::kSpace);
+  EXPECT_EQ(input.NameOfKey(input.ActionKey(kActionNextWeapon)), "RightShift");
+  EXPECT_EQ(scoped.Folder().ReadFile("Data/binds.cfg"), ReadWholeFile(SourcePath("Data/binds.cfg")));
+
+  Press(key::kEscape);
+  EXPECT_EQ(menu.State(), FrontEnd::kOptions);
+  EXPECT_EQ(menu.Cursor(), FrontEnd::kControlsEntry);
 }
 
 TEST_F(MenuTest, QualityOutsideItsRangeShowsAndStepsWithinIt) {

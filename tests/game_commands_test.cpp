@@ -40,17 +40,19 @@ TEST_F(GameCommandsTest, MapStartsAGameWithItsClientCountAndMode) {
     const char* line;
     int soldiers;
     int mode;
+    Lines reply = {};
   };
   const Case cases[] = {
       {"map dm1", 6, Game::kFreeForAll},
       {"map dm1 3", 3, Game::kFreeForAll},
       {"map dm1 500 team", 128, Game::kTeamGame},
-      {"map dm1 many", 6, Game::kFreeForAll},  // a count that does not read keeps the default
+      // A count that does not read keeps the default, and says so.
+      {"map dm1 many", 6, Game::kFreeForAll, {"\"many\" is not a number: 6 clients."}},
       {"map dm1 4 ctf", 4, Game::kCaptureTheFlag},
       {"map dm1 4 coop", 4, Game::kFreeForAll},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Run(c.line), Lines{}) << c.line;
+    EXPECT_EQ(Run(c.line), c.reply) << c.line;
     Game* game = App().Game();
     ASSERT_NE(game, nullptr) << c.line;
     EXPECT_EQ(game->SoldierCount(), c.soldiers) << c.line;
@@ -90,15 +92,16 @@ TEST_F(GameCommandsTest, AMapThatCannotBeReadLeavesTheRunningGameAsItWas) {
 }
 
 TEST_F(GameCommandsTest, GameSettingsAndTheirReplies) {
-  EXPECT_EQ(Run("god"), Lines{});  // no game: not a command
+  EXPECT_EQ(Run("god"), Lines{"god needs a running game."});
   Run("map dm1");
   Game& game = *App().Game();
 
   EXPECT_EQ(Run("fraglimit"), Lines{"fraglimit: 30"});
   Run("fraglimit 10");
   EXPECT_EQ(game.GetFragLimit(), 10);
-  Run("fraglimit 10 20");
-  Run("fraglimit lots");
+  EXPECT_EQ(Run("fraglimit 10 20"), Lines{"fraglimit takes one number."});
+  EXPECT_EQ(Run("fraglimit abc"), Lines{"\"abc\" is not a number."});
+  EXPECT_EQ(Run("fraglimit 20x"), Lines{"\"20x\" is not a number."});
   EXPECT_EQ(game.GetFragLimit(), 10);
 
   Run("mapname  The   Long  Hall ");
@@ -108,10 +111,11 @@ TEST_F(GameCommandsTest, GameSettingsAndTheirReplies) {
   EXPECT_EQ(Run("god"), Lines{"Godmode ON"});
   EXPECT_TRUE(game.Player().godMode);
   EXPECT_EQ(Run("god"), Lines{"Godmode OFF"});
-  EXPECT_EQ(Run("GOD"), Lines{});
+  EXPECT_EQ(Run("GOD"), Lines{"Unknown command \"GOD\"; help lists the commands."});
 
-  Run("give");
-  Run("give armour");
+  EXPECT_EQ(Run("give"), Lines{"Give what? all, health, armour, head, slowmo or jetpack."});
+  EXPECT_EQ(Run("give banana"), Lines{"There is no \"banana\" to give: all, health, armour, head, slowmo or jetpack."});
+  EXPECT_EQ(Run("give armour"), Lines{});
   EXPECT_EQ(game.Player().armour, 100.0f);
   Run("give all");
   EXPECT_EQ(game.Player().weapons.size(), game.Weapons().Definitions().size());

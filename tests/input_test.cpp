@@ -105,7 +105,7 @@ TEST_F(InputTest, BindingLinesFollowTheFileRules) {
       {"Bogus=Space", -1, 0},
       {"=Space", -1, 0},
       {"Jump", -1, 0},
-      {"Jump=", -1, 0},
+      {"Jump=", kActionJump, key::kNone},  // no key name: unbound, as the controls menu saves it
       {"", -1, 0},
   };
   for (const Case& c : cases) {

@@ -96,6 +96,9 @@ Application::~Application() {
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
   game.reset();
+  std::string historyError;
+  if (console && !console->SaveHistory(folders.Written(UserFolders::Kind::State, Console::kHistoryPath), historyError))
+    Log("Unable to save the console history: %s", historyError.c_str());
   console.reset();
   frontEnd->ReleaseFont();
   graphics.reset();
@@ -122,6 +125,8 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
 
   console = std::make_unique<::Console>(renderer.get(), options.consoleLogPath);
   console->SetCommandHandler([this](const std::string& line) { ExecuteCommand(line); });
+  console->SetCompleter([this](const std::string& line) { return CompleteCommandLine(line, game != nullptr); });
+  console->LoadHistory(folders.Readable(UserFolders::Kind::State, Console::kHistoryPath));
   frontEnd->CreateFont(*renderer);
   // Logged so that any run can be played again with --seed.
   Log("Random seed: %u", seed);
@@ -238,7 +243,7 @@ class ApplicationKeys : public KeyEventTarget {
 
 void Application::InitialiseInput() {
   input = std::make_unique<InputSystem>(window);
-  input->LoadBindings(folders.Readable(UserFolders::Kind::Config, "Data\\binds.cfg"));
+  input->LoadBindings(folders.Readable(UserFolders::Kind::Config, InputSystem::kBindingsPath));
   input->AttachCommandCodes();
 }
 

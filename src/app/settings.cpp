@@ -6,7 +6,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "map/byte_io.h"
 #include "platform/files.h"
 
 namespace {
@@ -85,9 +84,7 @@ std::string Settings::Text() const {
 
 bool Settings::Save(const std::string& path, std::string& error) const {
   const std::string text = Text();
-  return WriteFileReplacing(
-      platform::NativePath(path),
-      [&text](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); }, error);
+  return platform::WriteFileSafely(path, text.data(), text.size(), error);
 }
 
 int Settings::VolumeGain(int volume) {

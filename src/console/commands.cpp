@@ -19,6 +19,7 @@ struct ConsoleCommand {
   const char* word;
   bool needsGame;
   void (*run)(Console& console, const Tokens& tokens, bool gameRunning);
+  const char* help;
 };
 
 constexpr const char* kNotEnoughParameters = "Not enough parameter thingies...";
@@ -56,13 +57,23 @@ void MapName(Console& console, const Tokens& tokens, bool) {
   map.name = name;
 }
 
+// A number token that is a whole number and nothing else.
+bool ReadWholeNumber(const std::string& token, int& value) {
+  char extra = 0;
+  return std::sscanf(token.c_str(), "%d%c", &value, &extra) == 1;
+}
+
 void FragLimit(Console& console, const Tokens& tokens, bool) {
   Game& game = RunningGame();
   int limit = 0;
   if (tokens.size() == 1)
     console.Print("fraglimit: %d", game.GetFragLimit());
-  else if (tokens.size() == 2 && ReadNumber(tokens[1], limit))
+  else if (tokens.size() > 2)
+    console.Print("fraglimit takes one number.");
+  else if (ReadWholeNumber(tokens[1], limit))
     game.SetFragLimit(limit);
+  else
+    console.Print("\"%s\" is not a number.", tokens[1].c_str());
 }
 
 void God(Console& console, const Tokens&, bool) {
@@ -71,9 +82,14 @@ void God(Console& console, const Tokens&, bool) {
   console.Print(player.godMode ? "Godmode ON" : "Godmode OFF");
 }
 
-void Give(Console&, const Tokens& tokens, bool) {
+void Give(Console& console, const Tokens& tokens, bool) {
   Game& game = RunningGame();
-  if (tokens.size() >= 2) game.Player().Give(tokens[1], &game.Weapons());
+  if (tokens.size() < 2) {
+    console.Print("Give what? all, health, armour, head, slowmo or jetpack.");
+    return;
+  }
+  if (!game.Player().Give(tokens[1], &game.Weapons()))
+    console.Print("There is no \"%s\" to give: all, health, armour, head, slowmo or jetpack.", tokens[1].c_str());
 }
 
 void Editor(Console&, const Tokens&, bool) { RunningGame().HandleCommand(command::kOpenEditor); }
@@ -81,7 +97,10 @@ void Editor(Console&, const Tokens&, bool) { RunningGame().HandleCommand(command
 void Animator(Console&, const Tokens&, bool) { RunningGame().HandleCommand(command::kOpenAnimator); }
 
 void Import(Console& console, const Tokens& tokens, bool) {
-  if (tokens.size() < 2) return;
+  if (tokens.size() < 2) {
+    console.Print("Import which map?");
+    return;
+  }
   Game& game = RunningGame();
   const MapFileResult result = game.map.importLegacy(tokens[1], game.Editor() != nullptr);
   if (!result) console.Print("Could not import \"%s\": %s", tokens[1].c_str(), result.message.c_str());
@@ -95,7 +114,10 @@ void Map(Console& console, const Tokens& tokens, bool) {
   const std::string file = tokens[1] + ".qfm";
   int clients = kDefaultClients;
   // A count that does not read as a number keeps the default.
-  if (tokens.size() >= 3 && !ReadNumber(tokens[2], clients)) clients = kDefaultClients;
+  if (tokens.size() >= 3 && !ReadNumber(tokens[2], clients)) {
+    console.Print("\"%s\" is not a number: %d clients.", tokens[2].c_str(), kDefaultClients);
+    clients = kDefaultClients;
+  }
   if (clients > Game::kMaxClients) clients = Game::kMaxClients;
   App().StartGame(file, clients, tokens.size() >= 4 ? tokens[3] : "ffa");
 }
@@ -171,23 +193,35 @@ void BotSkillCommand(Console& console, const Tokens& tokens, bool gameRunning) {
   console.Print("botskill: %s", BotSkillName(skill));
 }
 
+void Help(Console& console, const Tokens&, bool);
+
 // Matched in order; rows that need a game are passed over while none runs.
 constexpr ConsoleCommand kCommands[] = {
-    {"quit", false, Quit},
-    {"mute", false, Mute},
-    {"mapname", true, MapName},
-    {"fraglimit", true, FragLimit},
-    {"god", true, God},
-    {"give", true, Give},
-    {"editor", true, Editor},
-    {"animator", true, Animator},
-    {"import", true, Import},
-    {"maplist", false, MapList},
-    {"map", false, Map},
-    {"save", false, Save},
-    {"maxclients", false, MaxClients},
-    {"botskill", false, BotSkillCommand},
+    {"quit", false, Quit, "leave the game"},
+    {"mute", false, Mute, "switch all sound off or on"},
+    {"mapname", true, MapName, "[name] show or set the map's title"},
+    {"fraglimit", true, FragLimit, "[number] show or set the frags that win"},
+    {"god", true, God, "switch invulnerability on or off"},
+    {"give", true, Give, "item: all, health, armour, head, slowmo or jetpack"},
+    {"editor", true, Editor, "open or close the map editor"},
+    {"animator", true, Animator, "open or close the animator"},
+    {"import", true, Import, "file: fill the open editor's empty map from an older map file"},
+    {"maplist", false, MapList, "list the maps"},
+    {"map", false, Map, "name [clients [ffa|team]] start a game"},
+    {"save", false, Save, "[name] save the map being edited"},
+    {"maxclients", false, MaxClients, "number: not changeable during a game"},
+    {"botskill", false, BotSkillCommand, "[easy|normal|hard|insane [red|blue]] show or set how hard the bots play"},
+    {"help", false, Help, "this list"},
 };
+
+void Help(Console& console, const Tokens&, bool) {
+  for (const ConsoleCommand& command : kCommands)
+    console.Print("%s - %s%s", command.word, command.help, command.needsGame ? " (in a game)" : "");
+}
+
+void AddMatches(const std::string& prefix, const std::string& word, std::vector<std::string>& matches) {
+  if (word.compare(0, prefix.size(), prefix) == 0) matches.push_back(word);
+}
 
 }  // namespace
 
@@ -195,10 +229,31 @@ void ExecuteCommand(Console& console, const std::string& line, bool gameRunning)
   const Tokens tokens = SplitText(line, ' ');
   if (tokens.empty()) return;
   for (const ConsoleCommand& command : kCommands) {
-    if (command.needsGame && !gameRunning) continue;
-    if (tokens[0] == command.word) {
-      command.run(console, tokens, gameRunning);
+    if (tokens[0] != command.word) continue;
+    if (command.needsGame && !gameRunning) {
+      console.Print("%s needs a running game.", command.word);
       return;
     }
+    command.run(console, tokens, gameRunning);
+    return;
   }
+  console.Print("Unknown command \"%s\"; help lists the commands.", tokens[0].c_str());
+}
+
+std::vector<std::string> CompleteCommandLine(const std::string& line, bool gameRunning) {
+  const Tokens tokens = SplitText(line, ' ');
+  const bool newWord = line.empty() || line.back() == ' ';
+  const std::size_t wordIndex = tokens.size() - (newWord ? 0 : 1);
+  const std::string prefix = newWord ? std::string() : tokens.back();
+  std::vector<std::string> matches;
+  if (wordIndex == 0) {
+    for (const ConsoleCommand& command : kCommands)
+      if (gameRunning || !command.needsGame) AddMatches(prefix, command.word, matches);
+  } else if (wordIndex == 1 && tokens[0] == "map") {
+    for (const std::string& file : platform::ListFiles("Data\\Maps", "*.qfm"))
+      AddMatches(prefix, file.substr(0, file.size() - 4), matches);
+  } else if (wordIndex == 1 && tokens[0] == "give") {
+    for (const char* item : Soldier::kGiveItems) AddMatches(prefix, item, matches);
+  }
+  return matches;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "app/application.h"
 #include "game/game.h"
@@ -44,6 +45,33 @@ constexpr const char* kCredits[FrontEnd::kCreditsLines] = {
     "https://gamedev.example.net/",
 };
 
+// The rebindable actions in the order the controls screen lists them, then "Defaults".
+struct ControlRow {
+  int slot;
+  const char* label;
+};
+constexpr ControlRow kControlRows[] = {
+    {kActionMoveLeft, "Move Left"},
+    {kActionMoveRight, "Move Right"},
+    {kActionAimUp, "Aim Up"},
+    {kActionAimDown, "Aim Down"},
+    {kActionJump, "Jump"},
+    {kActionJet, "Jet"},
+    {kActionFirePrimary, "Fire"},
+    {kActionFireSecondary, "Secondary Fire"},
+    {kActionNextWeapon, "Next Weapon"},
+    {kActionPrevWeapon, "Previous Weapon"},
+    {kActionDropJetpack, "Drop Jetpack"},
+};
+constexpr int kControlRowCount = static_cast<int>(std::size(kControlRows));
+constexpr const char* kDefaultsEntry = "Defaults";
+
+const char* ControlLabel(int slot) {
+  for (const ControlRow& row : kControlRows)
+    if (row.slot == slot) return row.label;
+  return "";
+}
+
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
 // The stored value may come from a damaged file; the menus only ever show and step within range.
@@ -75,6 +103,7 @@ void FrontEnd::ReleaseFont() { font.reset(); }
 void FrontEnd::ReturnToMainMenu() {
   menuState = kMainMenu;
   menuCursor = 0;
+  bindingSlot = -1;
 }
 
 const char* FrontEnd::Title(int state) {
@@ -85,6 +114,8 @@ const char* FrontEnd::Title(int state) {
       return "Select Combat Zone (Team)";
     case kOptions:
       return "Options";
+    case kControls:
+      return "Controls";
     default:
       return "Quillfray 2";
   }
@@ -102,12 +133,21 @@ int FrontEnd::CreditsAlpha(float position) {
 
 int FrontEnd::EntryCount() const {
   if (InMapSelection()) return MapCount();
+  if (menuState == kControls) return kControlRowCount + 1;
   return menuState == kOptions ? int{kOptionEntries} : int{kMainEntries};
 }
 
 std::string FrontEnd::EntryText(int i) const {
   if (i < 0 || i >= EntryCount()) return {};
   if (InMapSelection()) return App().Maps()[i].title;
+  if (menuState == kControls) {
+    if (i == kControlRowCount) return kDefaultsEntry;
+    const ControlRow& row = kControlRows[i];
+    if (row.slot == bindingSlot) return std::string(row.label) + ": press a key";
+    const InputSystem* input = App().Input();
+    const std::string bound = input ? input->NameOfKey(input->ActionKey(row.slot)) : std::string();
+    return std::string(row.label) + ": " + (bound.empty() ? "-" : bound);
+  }
   if (menuState != kOptions) return kMainEntryTexts[i];
   Application& app = App();
   const Preferences& prefs = app.Prefs();
@@ -126,12 +166,18 @@ std::string FrontEnd::EntryText(int i) const {
       return std::string("Bot Skill: ") + BotSkillName(app.GetBotSkill());
     case kMusicVolume:
       return "Music Volume: " + std::to_string(app.Settings().musicVolume);
-    default:
+    case kEffectsVolume:
       return "Effects Volume: " + std::to_string(app.Settings().effectsVolume);
+    default:
+      return "Controls";
   }
 }
 
 void FrontEnd::HandleKey(int k) {
+  if (menuState == kControls) {
+    HandleControlsKey(k);
+    return;
+  }
   // Name typing belongs to a press made on the options screen, not to the press that opens it.
   const bool typingName = menuState == kOptions && menuCursor == kPlayerName;
 
@@ -252,7 +298,11 @@ void FrontEnd::Select() {
   PlayMenuSound(kSelectSound);
   if (menuState == kOptions) {
     Preferences& prefs = app.Prefs();
-    if (menuCursor == kGraphicsQuality)
+    if (menuCursor == kControlsEntry) {
+      menuState = kControls;
+      menuCursor = 0;
+      controlsNote.clear();
+    } else if (menuCursor == kGraphicsQuality)
       prefs.graphicsQuality = (QualityInRange(prefs.graphicsQuality) + 1) % (kHighestQuality + 1);
     else if (menuCursor == kBotSkillEntry)
       StepBotSkill(1, true);
@@ -295,9 +345,73 @@ void FrontEnd::EnterMapSelection(int state) {
   menuCursor = MapCount() / 2;
 }
 
+void FrontEnd::HandleControlsKey(int k) {
+  if (bindingSlot >= 0) {
+    BindKey(k);
+    return;
+  }
+  if (k == key::kUpArrow || k == key::kDownArrow) {
+    controlsNote.clear();
+    k == key::kUpArrow ? MoveUp() : MoveDown();
+  } else if (k == key::kEscape) {
+    Back();
+  } else if (k == key::kEnter || k == key::kSpace) {
+    PlayMenuSound(kSelectSound);
+    InputSystem* input = App().Input();
+    if (!input) return;
+    if (menuCursor == kControlRowCount) {
+      input->RestoreShippedBindings();
+      controlsNote = "The shipped controls are back.";
+      SaveBindings();
+    } else {
+      bindingSlot = kControlRows[std::clamp(menuCursor, 0, kControlRowCount - 1)].slot;
+      controlsNote = "Press the new key, or Escape to keep the old one.";
+    }
+  }
+}
+
+void FrontEnd::BindKey(int k) {
+  const int slot = bindingSlot;
+  InputSystem* input = App().Input();
+  if (k == key::kEscape || !input) {
+    bindingSlot = -1;
+    controlsNote.clear();
+    return;
+  }
+  const std::string name = input->NameOfKey(k);
+  // Only keys with a name can be written to the bindings file and read back.
+  if (name.empty()) {
+    controlsNote = "That key cannot be bound; try another, or Escape.";
+    return;
+  }
+  bindingSlot = -1;
+  PlayMenuSound(kSelectSound);
+  const int displaced = input->BindAction(slot, k);
+  controlsNote = displaced >= 0 ? name + " moved from " + ControlLabel(displaced) + " to " + ControlLabel(slot) + "."
+                                : std::string(ControlLabel(slot)) + " is now " + name + ".";
+  SaveBindings();
+}
+
+void FrontEnd::SaveBindings() {
+  const InputSystem* input = App().Input();
+  std::string error;
+  const UserFolders& folders = App().Folders();
+  // The player's bindings replace the shipped ones from then on.
+  folders.PrepareFolder(UserFolders::Kind::Config, InputSystem::kBindingsPath);
+  if (!input || input->SaveBindings(folders.Written(UserFolders::Kind::Config, InputSystem::kBindingsPath), error))
+    return;
+  App().Log("Unable to save the controls: %s", error.c_str());
+  controlsNote = "The controls could not be saved.";
+}
+
 void FrontEnd::Back() {
   if (menuState == kMainMenu) return;
   PlayMenuSound(kSelectSound);
+  if (menuState == kControls) {
+    menuState = kOptions;
+    menuCursor = kControlsEntry;
+    return;
+  }
   // Highlight the main menu entry that led here.
   menuCursor = menuState == kMapSelectionFfa ? kFfaGame : menuState == kMapSelectionTeam ? kTeamGame : kOptionsEntry;
   menuState = kMainMenu;
@@ -343,6 +457,9 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
     renderer.DrawRectOutline(290, 289, 510, 311, kFrameColour);
     DrawList(renderer);
   }
+  if (menuState == kControls && !controlsNote.empty())
+    renderer.DrawTextInRect(font.get(), Band(0, 505, 800, 525, renderer.IsOpenGL()), kTextColour, "%s",
+                            controlsNote.c_str());
   DrawBars(renderer, speedFactor);
 }
 

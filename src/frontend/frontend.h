@@ -13,7 +13,7 @@ inline constexpr const char* kMakerWebsite = "https://quillfray.example.org/";
 // Owned by the application; reaches the map list, preferences, sounds and games through App().
 class FrontEnd {
  public:
-  enum MenuState : int { kMainMenu = 0, kMapSelectionFfa = 1, kMapSelectionTeam = 2, kOptions = 3 };
+  enum MenuState : int { kMainMenu = 0, kMapSelectionFfa = 1, kMapSelectionTeam = 2, kOptions = 3, kControls = 4 };
   // The bots' level sits beneath the frag limit, one step further right.
   enum SetupColumn : int { kMaxClientsColumn = 0, kMapColumn = 1, kFragLimitColumn = 2, kBotSkillColumn = 3 };
   enum MainEntry : int { kFfaGame, kTeamGame, kMapEditor, kOptionsEntry, kQuit, kMainEntries };
@@ -68,6 +68,10 @@ class FrontEnd {
   int FragLimit() const { return setupFragLimit; }
   float CreditsPosition() const { return creditsPosition; }
   int CreditsIndex() const { return creditsIndex; }
+  // The controls screen waits for the key to bind to this action slot; -1 when it does not.
+  int BindingSlot() const { return bindingSlot; }
+  // The controls screen's last word on what a key press did ("Space moved from Fire to Jump.").
+  const std::string& ControlsNote() const { return controlsNote; }
 
   // Entry i of the current list as shown (map title, option with its value, main menu entry).
   std::string EntryText(int i) const;
@@ -90,6 +94,9 @@ class FrontEnd {
   void StepBotSkill(int direction, bool wrap);
   void StepVolume(int& volume, int direction, bool wrap);
   void EnterMapSelection(int state);
+  void HandleControlsKey(int key);
+  void BindKey(int key);
+  void SaveBindings();
   bool InMapSelection() const { return menuState == kMapSelectionFfa || menuState == kMapSelectionTeam; }
   void DrawList(Renderer& renderer) const;
   void DrawBars(Renderer& renderer, float speedFactor);
@@ -102,4 +109,6 @@ class FrontEnd {
   int setupColumn = kMapColumn;
   int setupMaxClients = kDefaultMaxClients;
   int setupFragLimit = kDefaultFragLimit;
+  int bindingSlot = -1;
+  std::string controlsNote;
 };

@@ -44,9 +44,15 @@ constexpr std::array<int, kActionCount> kDefaultActionKeys = {
 
 constexpr std::size_t kMaxLineLength = 254;
 
+// What Data/binds.cfg holds as shipped; "Defaults" in the controls menu returns to it.
+constexpr const char* kShippedBindings[] = {
+    "AimUp=UpArrow",      "AimDown=DownArrow", "MoveLeft=LeftArrow",     "MoveRight=RightArrow",
+    "Jump=Numpad0",       "FirePrimary=Space", "FireSecondary=RightAlt", "NextWeapon=RightShift",
+    "PrevWeapon=Numpad2", "Jet=Numpad1",       "DropJetpack=Enter"};
+
 bool IsConsoleTypingKey(int k) {
   return key::IsLetter(k) || key::IsDigit(k) || k == key::kSpace || k == key::kEnter || k == key::kPeriod ||
-         k == key::kBackspace;
+         k == key::kBackspace || k == key::kUpArrow || k == key::kDownArrow || k == key::kTab;
 }
 
 bool IsShiftKey(int k) { return k == key::kLeftShift || k == key::kRightShift; }
@@ -112,9 +118,40 @@ bool InputSystem::ApplyBinding(const std::string& line) {
   }
   const int slot = ActionOfName(actionName);
   const int k = KeyOfName(keyName);
-  if (slot < 0 || k == key::kNone) return false;
+  const bool unbinds = equals != std::string::npos && keyName.empty();
+  if (slot < 0 || (k == key::kNone && !unbinds)) return false;
   actionKey[slot] = k;
   return true;
+}
+
+bool InputSystem::SaveBindings(const std::string& path, std::string& error) const {
+  std::string text;
+  for (int slot = 0; slot < kActionCount; ++slot)
+    if (kActionNames[slot]) text += std::string(kActionNames[slot]) + "=" + NameOfKey(actionKey[slot]) + "\n";
+  return platform::WriteFileSafely(path, text.data(), text.size(), error);
+}
+
+int InputSystem::BindAction(int slot, int k) {
+  if (slot < 0 || slot >= kActionCount || !kActionNames[slot]) return -1;
+  int displaced = -1;
+  for (int other = 0; other < kActionCount; ++other)
+    if (other != slot && k != key::kNone && actionKey[other] == k) displaced = other;
+  if (displaced >= 0) actionKey[displaced] = key::kNone;
+  actionKey[slot] = k;
+  ReattachCommandCodes();
+  return displaced;
+}
+
+void InputSystem::RestoreShippedBindings() {
+  actionKey = kDefaultActionKeys;
+  for (const char* line : kShippedBindings) ApplyBinding(line);
+  ReattachCommandCodes();
+}
+
+void InputSystem::ReattachCommandCodes() {
+  // Bindings changed while the game runs: the codes follow them at once rather than next start.
+  commandOnPress.fill(0);
+  AttachCommandCodes();
 }
 
 void InputSystem::AttachCommandCodes() {
@@ -220,6 +257,17 @@ int InputSystem::ScanCodeOfKey(int k) const { return k >= 0 && k <= key::kCount 
 int InputSystem::KeyOfName(const std::string& name) const {
   const auto found = keyNames.find(name);
   return found == keyNames.end() ? key::kNone : found->second;
+}
+
+std::string InputSystem::NameOfKey(int k) const {
+  if (k == key::kEnter) return "Enter";
+  for (const auto& [name, number] : keyNames)
+    if (number == k) return name;
+  return {};
+}
+
+const char* InputSystem::ActionName(int slot) {
+  return slot >= 0 && slot < kActionCount ? kActionNames[slot] : nullptr;
 }
 
 int InputSystem::ActionOfName(const std::string& name) const {

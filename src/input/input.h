@@ -108,6 +108,8 @@ class KeyEventTarget {
 // and the per-frame dispatch of key events.
 class InputSystem {
  public:
+  static constexpr const char* kBindingsPath = "Data\\binds.cfg";
+
   // A null window gives a device fed by hand (tests).
   explicit InputSystem(platform::Window* window);
   ~InputSystem();
@@ -119,7 +121,15 @@ class InputSystem {
   // Reads action bindings ("Action=Key" lines); a missing file keeps the defaults.
   void LoadBindings(const std::string& path);
   // One line of the bindings file; false, with nothing changed, when it names no known action and key.
+  // "Action=" with no key name leaves the action unbound.
   bool ApplyBinding(const std::string& line);
+  // Every named action as "Action=Key" ("Action=" when unbound), through a temporary file.
+  bool SaveBindings(const std::string& path, std::string& error) const;
+  // Binds the action to the key and moves the command codes along; an action that held the key
+  // before loses it. Returns that action's slot, or -1.
+  int BindAction(int slot, int key);
+  // The bindings the game ships with, command codes included.
+  void RestoreShippedBindings();
   // The fixed command codes for keys and bound actions, attached once after the bindings.
   void AttachCommandCodes();
 
@@ -143,12 +153,17 @@ class InputSystem {
   int KeyOfName(const std::string& name) const;
   // Action slot of an action name, -1 when not one.
   int ActionOfName(const std::string& name) const;
+  // The bindable name of a key ("Enter" rather than "Return"); empty for a key without one.
+  std::string NameOfKey(int key) const;
+  // The binding name of a slot; null for the crouch slot, which cannot be rebound.
+  static const char* ActionName(int slot);
 
   // Null when the device could not be initialised.
   platform::KeyboardDevice* Device() { return keyboard.get(); }
 
  private:
   void ShutdownDevice();
+  void ReattachCommandCodes();
   void Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target);
   // Marks the console's keys held while it is open; releases the marks of keys that are up.
   void HoldBackConsoleKeys(const Console* console);

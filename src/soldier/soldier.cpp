@@ -96,10 +96,10 @@ std::optional<WorldPoint> Soldier::DropJetpack() {
   return BehindBack(position);
 }
 
-void Soldier::Give(const std::string& item, const WeaponTable* weaponTable) {
+bool Soldier::Give(const std::string& item, const WeaponTable* weaponTable) {
   if (item == "all") {
     for (const char* each : {"health", "armour", "head", "slowmo", "jetpack"}) Give(each);
-    if (!weaponTable) return;
+    if (!weaponTable) return true;
     ClearWeapons();
     for (const WeaponDefinition& definition : weaponTable->Definitions())
       if (auto weapon = CreateWeapon(*weaponTable, definition.name)) weapons.push_back(std::move(weapon));
@@ -112,8 +112,11 @@ void Soldier::Give(const std::string& item, const WeaponTable* weaponTable) {
     hasHead = true;
   } else if (item == "jetpack") {
     jetFuel = 100.0f;
+  } else if (item != "slowmo") {
+    return false;
   }
   // "slowmo" is accepted and changes nothing: slow motion is a switch of its own.
+  return true;
 }
 
 void Soldier::NextWeapon() { currentWeapon = NextWeaponIndex(currentWeapon, static_cast<int>(weapons.size())); }
@@ -140,9 +143,7 @@ Weapon* Soldier::CurrentWeaponObject() const {
   return weapons[currentWeapon].get();
 }
 
-std::string Soldier::GetName(const std::string& playerName) const {
-  return slot == 0 ? playerName : name;
-}
+std::string Soldier::GetName(const std::string& playerName) const { return slot == 0 ? playerName : name; }
 
 void Soldier::ForgetPlatform(const Platform* platform) {
   if (standingOn == platform) standingOn = nullptr;

@@ -72,9 +72,10 @@ class Soldier {
   void ToggleCrouch();
   // Empties the jetpack; the start point of the thrown jetpack, if there was one.
   std::optional<WorldPoint> DropJetpack();
-  // Item names of the console's "give"; unknown names do nothing.
+  // Item names of the console's "give"; unknown names do nothing and answer false.
   // "all" also replaces the weapons with one of every weapon in the table, when given one.
-  void Give(const std::string& item, const WeaponTable* weaponTable = nullptr);
+  bool Give(const std::string& item, const WeaponTable* weaponTable = nullptr);
+  static constexpr const char* kGiveItems[] = {"all", "health", "armour", "armor", "head", "slowmo", "jetpack"};
   // The weapon list is a ring; with no weapons nothing is selected.
   void NextWeapon();
   void PrevWeapon();
@@ -114,8 +115,7 @@ class Soldier {
 
   WorldRect BodyBox() const { return BoxAt(position); }
   static WorldRect BoxAt(WorldPoint centre) {
-    return {centre.x - kHalfWidth, centre.y - kHalfHeight, centre.x + kHalfWidth,
-            centre.y + kHalfHeight};
+    return {centre.x - kHalfWidth, centre.y - kHalfHeight, centre.x + kHalfWidth, centre.y + kHalfHeight};
   }
 
   UpperSkeleton upperSkeleton;
@@ -178,4 +178,3 @@ class Soldier {
 
   std::vector<QuadtreeNode*> nearbyNodes;  // reused each update to avoid allocating
 };
-

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ TEST(ConsoleScript, QuitTypedInTheOpenConsoleEndsTheRun) {
             0)
       << folder.Errors();
   EXPECT_EQ(Lines(folder.ReadFile("console.txt")),
-            (std::vector<std::string>{" *** Quillfray II Console System *** ", ">Quit", ">quit"}));
+            (std::vector<std::string>{" *** Quillfray II Console System *** ", ">Quit",
+                                      "Unknown command \"Quit\"; help lists the commands.", ">quit"}));
 
   // Start-up and shutdown of the keyboard and sound in their places.
   const std::string log = folder.ReadFile("Log.txt");
@@ -123,6 +125,47 @@ TEST(ConsoleScript, KeysTypedInTheConsoleDoNotActInTheGame) {
   EXPECT_EQ(AmmoRow(given), AmmoRow(before));
   EXPECT_EQ(AmmoRow(held), AmmoRow(before));
   EXPECT_NE(AmmoRow(fired), AmmoRow(before));
+}
+
+TEST(ConsoleScript, TabCompletesAndUpRecallsLinesOfTheLastRun) {
+  GameFolder folder;
+  const std::vector<std::string> options = {"--frames",
+                                            "200",
+                                            "--fixed-step",
+                                            "--seed",
+                                            "1",
+                                            "--script",
+                                            folder.At("script.txt"),
+                                            "--console-log",
+                                            folder.At("console.txt")};
+  folder.WriteFile("script.txt",
+                   "2 key tap Grave\n"
+                   "4 type ma\n"
+                   "10 key tap Tab\n"  // several fit: they are listed
+                   "12 type pl\n"
+                   "18 key tap Tab\n"
+                   "20 key tap Enter\n"
+                   "22 type map spr\n"
+                   "40 key tap Tab\n"
+                   "42 key tap Enter\n"
+                   "62 type give banana\n"
+                   "90 key tap Enter\n");
+  ASSERT_EQ(folder.Run(options), 0) << folder.Errors();
+  const std::string first = folder.ReadFile("console.txt");
+  EXPECT_NE(first.find("maplist  map  maxclients\n>maplist\ndm1\n"), std::string::npos) << first;
+  EXPECT_NE(first.find(">map springs \nLoading map springs.qfm...\nLoad successful.\n"), std::string::npos) << first;
+  EXPECT_NE(first.find(">give banana\nThere is no \"banana\" to give"), std::string::npos) << first;
+
+  // The next run recalls them, newest first.
+  std::remove(folder.At("console.txt").c_str());
+  folder.WriteFile("script.txt",
+                   "2 key tap Grave\n"
+                   "4 key tap UpArrow\n"
+                   "6 key tap UpArrow\n"
+                   "8 key tap Enter\n");
+  ASSERT_EQ(folder.Run(options), 0) << folder.Errors();
+  const std::string second = folder.ReadFile("console.txt");
+  EXPECT_NE(second.find(">map springs\nLoading map springs.qfm...\n"), std::string::npos) << second;
 }
 
 }  // namespace

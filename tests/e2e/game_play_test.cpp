@@ -85,6 +85,13 @@ int SpineWidth(const Screenshot& shot, Point helmet) {
   return widest;
 }
 
+// count taps of the key, two frames apart from frame `from` on.
+std::string Taps(int from, const std::string& key, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += std::to_string(from + 2 * i) + " key tap " + key + "\n";
+  return lines;
+}
+
 std::vector<std::string> RunOptions(GameFolder& folder, const std::string& renderer, int frames) {
   return {renderer,   "--fixed-step",          "--seed",        "1",
           "--script", folder.At("script.txt"), "--console-log", folder.At("console.txt"),
@@ -190,6 +197,32 @@ TEST(GamePause, PFreezesTheWholeMatchWhileTheConsoleStillAnswers) {
   EXPECT_TRUE(paused == later) << "something moved while paused";
   EXPECT_FALSE(later == resumed) << "nothing moved after P again";
   EXPECT_NE(folder.ReadFile("console.txt").find(">fraglimit\nfraglimit: 30\n"), std::string::npos);
+}
+
+TEST(Controls, JumpReboundInTheMenuJumpsWithTheNewKeyAfterARestart) {
+  GameFolder folder;
+  // Main menu: Options; its Controls entry; the Jump row; then J.
+  folder.WriteFile("script.txt", Taps(5, "DownArrow", 3) + "11 key tap Enter\n" + Taps(13, "DownArrow", 7) +
+                                     "30 key tap Enter\n" + Taps(32, "DownArrow", 4) +
+                                     "40 key tap Enter\n"
+                                     "42 key tap J\n");
+  ASSERT_EQ(folder.Run(RunOptions(folder, "-d3d", 50)), 0) << folder.Errors();
+  EXPECT_NE(folder.ReadFile("Data/binds.cfg").find("\nJump=J\n"), std::string::npos);
+
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1") +
+                                     "450 key tap F12\n"
+                                     "460 key tap Numpad0\n"  // the old key does nothing now
+                                     "475 key tap F12\n"
+                                     "480 key tap J\n"
+                                     "495 key tap F12\n");
+  ASSERT_EQ(folder.Run(RunOptions(folder, "-d3d", 500)), 0) << folder.Errors();
+  const Screenshot standing(folder.ReadFile("Screenshots/Screen0.tga"));
+  const Screenshot afterOldKey(folder.ReadFile("Screenshots/Screen1.tga"));
+  const Screenshot jumping(folder.ReadFile("Screenshots/Screen2.tga"));
+  ASSERT_TRUE(standing.Valid() && afterOldKey.Valid() && jumping.Valid());
+  const Point still = PlayerHelmet(standing);
+  EXPECT_NEAR(PlayerHelmet(afterOldKey).y, still.y, 2);
+  EXPECT_LT(PlayerHelmet(jumping).y, still.y - 10);
 }
 
 }  // namespace
