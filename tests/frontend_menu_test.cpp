@@ -289,6 +289,7 @@ TEST_F(MenuTest, VolumesStopAtTheEndsWithSidewaysKeysAndWrapWithSelect) {
 }
 
 TEST_F(MenuTest, ControlsBindTheNextKeyMoveItFromItsOldActionAndComeBackToDefaults) {
+  scoped.Folder().WriteFile("Data/binds.cfg", ReadWholeFile(SourcePath("Data/binds.cfg")));
   scoped.App().InitialiseInput();
   InputSystem& input = *scoped.App().Input();
   OpenOptions();

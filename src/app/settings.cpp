@@ -42,10 +42,14 @@ bool Settings::Load(const std::string& path) {
 void Settings::Parse(const std::string& text) {
   lines.clear();
   std::istringstream stream(text);
+  std::vector<std::string> seen;
   for (std::string line; std::getline(stream, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
+    // The first line of a name counts, as it is the one written back.
     const std::string name = NameOf(line);
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+    seen.push_back(name);
     const std::string value = line.substr(name.size() + (name.empty() ? 0 : 1));
     if (name == kMusicVolume) ReadNumber(value, 0, kMaxVolume, musicVolume);
     if (name == kEffectsVolume) ReadNumber(value, 0, kMaxVolume, effectsVolume);

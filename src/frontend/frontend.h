@@ -26,6 +26,7 @@ class FrontEnd {
     kBotSkillEntry,
     kMusicVolume,
     kEffectsVolume,
+    kControlsEntry,
     kOptionEntries
   };
 
