@@ -216,9 +216,10 @@ void Game::DrawPaused(Renderer* renderer) {
   map.draw(camera);
   for (Soldier& soldier : soldiers)
     if (soldier.alive) DrawSoldier(soldier, *this);
-  // Objects draw in their own step; with the speed factor at 0 that step moves and ages nothing.
+  // Powerups draw in their own step, which at speed factor 0 changes nothing. Projectiles and
+  // effects would still act in theirs (a bullet resting on a face hits it again), so they sit
+  // the pause out unseen and carry on from where they were.
   for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
-  UpdateWorldObjects();
   RunHud(*this, renderer, App().Graphics(), 0.0f);
   if (renderer) renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", kPausedText);
 }
