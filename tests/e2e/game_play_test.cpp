@@ -202,7 +202,7 @@ TEST(GamePause, PFreezesTheWholeMatchWhileTheConsoleStillAnswers) {
 TEST(Controls, JumpReboundInTheMenuJumpsWithTheNewKeyAfterARestart) {
   GameFolder folder;
   // Main menu: Options; its Controls entry; the Jump row; then J.
-  folder.WriteFile("script.txt", Taps(5, "DownArrow", 3) + "11 key tap Enter\n" + Taps(13, "DownArrow", 7) +
+  folder.WriteFile("script.txt", Taps(5, "DownArrow", 3) + "11 key tap Enter\n" + Taps(13, "DownArrow", 8) +
                                      "30 key tap Enter\n" + Taps(32, "DownArrow", 4) +
                                      "40 key tap Enter\n"
                                      "42 key tap J\n");
