@@ -79,6 +79,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Checking a replay needs no window, no sound and no drawing: only the game.
+  if (options.verify) {
+    if (options.replayPath.empty()) {
+      std::fprintf(stderr, "--verify needs --replay FILE\n");
+      return 2;
+    }
+    Application application(options, nullptr, *folders);
+    return application.VerifyReplay(options.replayPath);
+  }
+
   folders->PrepareFolder(UserFolders::Kind::State, Application::kPrelogPath);
   std::FILE* prelog = std::fopen(folders->Written(UserFolders::Kind::State, Application::kPrelogPath).c_str(), "w");
   auto mark = [prelog](const char* marker) {

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/results.h"
 #include "input/input.h"
+#include "map/byte_io.h"
 #include "map/game_map.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -80,6 +81,8 @@ Application::Application(const RunOptions& options, platform::Window* window, Us
 }
 
 Application::~Application() {
+  // A replay's settings are its own, never saved as the player's.
+  EndPlayback();
   std::string error;
   folders.PrepareFolder(UserFolders::Kind::Config, Preferences::kPath);
   if (!preferences.Save(folders.Written(UserFolders::Kind::Config, Preferences::kPath), playerName, error)) {
@@ -95,7 +98,7 @@ Application::~Application() {
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
-  game.reset();
+  CloseGame();
   std::string historyError;
   if (console && !console->SaveHistory(folders.Written(UserFolders::Kind::State, Console::kHistoryPath), historyError))
     Log("Unable to save the console history: %s", historyError.c_str());
@@ -154,11 +157,12 @@ void Application::Frame() {
   ReadKeyboard();
   if (game) {
     if (!game->IsShowingResults())
-      game->RunFrame();
+      RunGameFrame();
     else
       game->RunResultsFrame();
+    pendingEvents.clear();
     if (game->IsFinished()) {
-      game.reset();
+      CloseGame();
       if (preferences.music) PlaySound("MenuMusic.wav", true);
       frontEnd->ReturnToMainMenu();
       SetTimeScaleTarget(1.0f);
@@ -290,13 +294,34 @@ void Application::ReadKeyboard() {
   input->Update(console.get(), keys);
 }
 
+namespace {
+
+// Codes and keys that change what happens in play reach the game as events of the frame's
+// input; the rest (screenshots, the quit question, the tools, what is shown) act at once.
+bool IsPlayCommand(int code) { return code >= command::kFirePrimary && code <= command::kPrevWeapon; }
+bool IsPlayKey(int key) { return key == key::kX; }
+
+}  // namespace
+
 void Application::HandleCommand(int code) {
-  if (game) game->HandleCommand(code);
+  if (!game) return;
+  // A replay plays only what was recorded.
+  if (playback) return;
+  if (IsPlayCommand(code))
+    pendingEvents.push_back({GameEvent::kCommand, code, ""});
+  else
+    game->HandleCommand(code);
 }
 
 void Application::HandleMenuKey(int key) {
   if (game) {
-    game->HandleKey(key);
+    if (playback) {
+      if (key == key::kEscape) game->Finish();
+    } else if (IsPlayKey(key)) {
+      pendingEvents.push_back({GameEvent::kKey, key, ""});
+    } else {
+      game->HandleKey(key);
+    }
     return;
   }
   // On the farewell screen every key ends the program; V also asks for the web site.
@@ -317,35 +342,54 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
                          : mode == "ctf" ? ::Game::kCaptureTheFlag
                                          : ::Game::kFreeForAll;
   if (mapFile == ::Game::kBlankMapFile) {
+    // The blank editor map is for making maps, not for playing: nothing is recorded.
     StopSound("MenuMusic.wav");
-    game.reset();
+    CloseGame();
     game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);
     game->HandleCommand(command::kOpenEditor);
-  } else {
-    if (console) console->Print("Loading map %s...", mapFile.c_str());
-    const std::string path = folders.Readable(UserFolders::Kind::Data, std::string(kMapFolder) + "\\" + mapFile);
-    std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
-    if (!file) {
-      if (console) console->Print("Unable to open map \"%s\"...", path.c_str());
-      return;
-    }
-    // Read before the game exists, so that a map which is not whole leaves the front end
-    // exactly as it was.
-    GameMap map;
-    const MapFileResult read = map.read(file);
-    std::fclose(file);
-    if (!read) {
-      if (console) console->Print("Unable to read map \"%s\": %s", path.c_str(), read.message.c_str());
-      return;
-    }
-    StopSound("MenuMusic.wav");
-    // The running game ends only now that its successor's map is whole.
-    game.reset();
-    game = std::make_unique<::Game>(maxClients, modeNumber);
-    game->TakeMap(std::move(map));
-    game->map.fileName = mapFile;
-    if (console) console->Print("Load successful.");
+    SetUpGame();
+    return;
   }
+  if (console) console->Print("Loading map %s...", mapFile.c_str());
+  const std::string path = folders.Readable(UserFolders::Kind::Data, std::string(kMapFolder) + "\\" + mapFile);
+  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+  if (!file) {
+    if (console) console->Print("Unable to open map \"%s\"...", path.c_str());
+    return;
+  }
+  // Read before the game exists, so that a map which is not whole leaves the front end
+  // exactly as it was.
+  GameMap map;
+  const MapFileResult read = map.read(file);
+  // The replay keeps the map's bytes, so it plays even when the file changes later.
+  std::vector<std::uint8_t> bytes;
+  std::rewind(file);
+  const bool kept = ReadRemainingBytes(file, kMaxReplayMapBytes, bytes);
+  std::fclose(file);
+  if (!read) {
+    if (console) console->Print("Unable to read map \"%s\": %s", path.c_str(), read.message.c_str());
+    return;
+  }
+  // The running game ends only now that its successor's map is whole; its recording is kept.
+  if (!playback) CloseGame();
+  if (kept && !playback) StartRecording(mapFile, std::string(bytes.begin(), bytes.end()), maxClients, modeNumber);
+  BeginGame(std::move(map), mapFile, maxClients, modeNumber);
+}
+
+void Application::BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode) {
+  StopSound("MenuMusic.wav");
+  game.reset();
+  game = std::make_unique<::Game>(maxClients, mode);
+  game->TakeMap(std::move(map));
+  game->map.fileName = mapFile;
+  if (console) console->Print("Load successful.");
+  SetUpGame();
+}
+
+void Application::SetUpGame() {
+  game->runConsoleLine = [this](const std::string& line) {
+    if (console) ::ExecuteCommand(*console, line, true);
+  };
   game->statsPath = options.statsPath;
   game->statsSeed = seed;
   game->SetBotSkill(botSkill);
@@ -353,10 +397,20 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
   game->SetUpPlayers();
 }
 
-void Application::DestroyGame() { game.reset(); }
+void Application::DestroyGame() { CloseGame(); }
 
 void Application::ExecuteCommand(const std::string& line) {
-  if (console) ::ExecuteCommand(*console, line, game != nullptr);
+  if (!console) return;
+  // Commands that change the game reach it as events of the next frame of play, so a replay
+  // can give them back; a replay itself takes none.
+  if (game && ChangesGame(line)) {
+    if (playback)
+      console->Print("The replay plays only what was recorded.");
+    else
+      pendingEvents.push_back({GameEvent::kConsole, 0, line});
+    return;
+  }
+  ::ExecuteCommand(*console, line, game != nullptr);
 }
 
 void Application::PlaySound(const std::string& name, bool loop) {

@@ -11,6 +11,8 @@
 #include "app/settings.h"
 #include "app/user_folders.h"
 #include "bots/bot_skill.h"
+#include "game/frame_input.h"
+#include "game/replay.h"
 #include "platform/clock.h"
 
 class Renderer;
@@ -19,6 +21,7 @@ class InputSystem;
 class SoundSystem;
 class GraphicsTable;
 class Game;
+class GameMap;
 class FrontEnd;
 class ResultsScene;
 
@@ -33,9 +36,21 @@ struct MapEntry {
   std::string title;
 };
 
+// A recorded game being played back, and what the replay changed to play it.
+struct ReplayPlayback {
+  Replay replay;
+  std::string path;
+  std::size_t next = 0;  // the next frame to play
+  int outOfStepAt = -1;  // frames played when a checksum first did not match; -1 while all did
+  Preferences savedPreferences;
+  std::string savedPlayerName;
+};
+
 // The one process-wide object: owns every subsystem and runs one frame at a time.
 class Application {
  public:
+  // The largest map a recording keeps inside the replay.
+  static constexpr std::size_t kMaxReplayMapBytes = 64u << 20;
   static constexpr float kTargetFrameRate = 80.0f;
   static constexpr int kScreenWidth = 800;
   static constexpr int kScreenHeight = 600;
@@ -74,6 +89,16 @@ class Application {
   void StartGame(const std::string& mapFile, int maxClients, const std::string& mode);
   // Ends the running game, if any, without going back to the menus.
   void DestroyGame();
+  // Plays a recorded game in place of the menus; false, with the reason, when the file does
+  // not play. The replay's own settings and generator stand in for the player's while it runs.
+  bool StartReplay(const std::string& path, std::string& error);
+  // Plays a replay without drawing or sound, as fast as it goes; 0 when every checksum
+  // matched, otherwise the first frame out of step is printed.
+  int VerifyReplay(const std::string& path);
+  // Null while no replay plays.
+  const ReplayPlayback* Playback() const { return playback.get(); }
+  // The game being recorded, null while none is (or recording stopped).
+  const Replay* Recording() const { return recording.get(); }
   // One command line typed into the console.
   void ExecuteCommand(const std::string& line);
   // The sound whose file is name in Data\Sound; names the table lacks do nothing.
@@ -162,6 +187,28 @@ class Application {
   ::Settings settings;
 
   void ReadKeyboard();
+  // The game's side of StartGame, shared with replays: the game on a read map, its players.
+  void BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode);
+  // What every new game gets from the application before its players are made.
+  void SetUpGame();
+  // One frame of play through the door: this frame's input, collected or replayed, goes to
+  // the game, and the recorder or the playback check follows it.
+  void RunGameFrame();
+  FrameInput CollectInput();
+  void StartRecording(const std::string& mapFile, const std::string& mapBytes, int maxClients, int mode);
+  void StopRecording(const std::string& reason);
+  void FinishRecording();
+  void CheckReplayFrame(std::size_t frame);
+  // Saves the recording, ends a replay, and destroys the game.
+  void CloseGame();
+  // Gives the player's own settings back after a replay.
+  void EndPlayback();
+
+  // Events for the game that arrived since the last frame of play, in order.
+  std::vector<GameEvent> pendingEvents;
+  std::unique_ptr<Replay> recording;
+  std::string recordingPath;
+  std::unique_ptr<ReplayPlayback> playback;
 };
 
 // The running application; valid from its construction to the end of its destruction.

@@ -12,6 +12,14 @@ class FrameTimer {
 
   void Update();
   float SpeedFactor() const { return raw * timeScale; }
+  float RawFactor() const { return raw; }
+  // Puts this frame's reading in place of the measured one: a replay's frames run on the
+  // times they were recorded with.
+  void UseReading(float rawFactor, float scale, float rate) {
+    raw = rawFactor;
+    timeScale = scale;
+    framesPerSecond = rate;
+  }
   float FramesPerSecond() const { return framesPerSecond; }
   void SetTargetScale(float value) { targetScale = value; }
   float TimeScale() const { return timeScale; }

@@ -8,6 +8,8 @@ class RandomGenerator {
 
   explicit RandomGenerator(unsigned seed = 1) : state(seed) {}
   void Seed(unsigned seed) { state = seed; }
+  // The whole state: seeding with it continues the same sequence.
+  unsigned State() const { return state; }
   int Next();
 
  private:

@@ -23,6 +23,8 @@ constexpr OptionInfo kLongOptions[] = {
     {"--stats", "FILE", "write the statistics of each match to FILE"},
     {"--fps-cap", "N", "draw at most N frames a second (144 unless --fixed-step)"},
     {"--uncapped", nullptr, "draw as many frames as the machine can"},
+    {"--replay", "FILE", "watch the recorded game in FILE"},
+    {"--verify", nullptr, "with --replay: play it headless and check it stays in step"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -93,6 +95,10 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
         options.frameRateCap = static_cast<int>(number);
     } else if (word == "--uncapped") {
       options.uncapped = true;
+    } else if (word == "--replay") {
+      options.replayPath = words[++i];
+    } else if (word == "--verify") {
+      options.verify = true;
     } else if (word == "--fixed-step") {
       options.fixedStep = true;
     } else if (word == "--fullscreen") {
@@ -130,4 +136,5 @@ void RunOptions::AnchorPaths(const std::string& folder) {
   Anchor(scriptPath, folder);
   Anchor(consoleLogPath, folder);
   Anchor(statsPath, folder);
+  Anchor(replayPath, folder);
 }

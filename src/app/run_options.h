@@ -25,6 +25,8 @@ struct RunOptions {
   bool help = false;                // --help
   bool version = false;             // --version
   std::string error;                // what was wrong with the words; empty when nothing
+  std::string replayPath;           // --replay: plays this recorded game
+  bool verify = false;              // --verify: plays the replay headless and checks it stays in step
 
   // A common display's refresh rate: more frames than this nobody sees.
   static constexpr int kDefaultFrameRateCap = 144;

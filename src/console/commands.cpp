@@ -257,3 +257,11 @@ std::vector<std::string> CompleteCommandLine(const std::string& line, bool gameR
   }
   return matches;
 }
+
+bool ChangesGame(const std::string& line) {
+  const Tokens tokens = SplitText(line, ' ');
+  if (tokens.empty()) return false;
+  for (const char* word : {"mapname", "fraglimit", "god", "give"})
+    if (tokens[0] == word) return true;
+  return false;
+}

@@ -11,3 +11,6 @@ void ExecuteCommand(Console& console, const std::string& line, bool gameRunning)
 // The words Tab may put in place of the last word of line: command names first, then map
 // names after "map" and "import" and item names after "give".
 std::vector<std::string> CompleteCommandLine(const std::string& line, bool gameRunning);
+// Whether the line is a command that changes what happens in a running game ("god", "give",
+// "fraglimit", "mapname"): such lines reach the game with the frame's input, so replays keep them.
+bool ChangesGame(const std::string& line);

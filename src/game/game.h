@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "bots/bot_profiles.h"
 #include "bots/bot_skill.h"
 #include "game/collision.h"
+#include "game/frame_input.h"
 #include "game/match_stats.h"
 #include "game/messages.h"
 #include "map/game_map.h"
@@ -97,8 +99,11 @@ class Game {
   int SoldierCount() const { return static_cast<int>(soldiers.size()); }
   Soldier& Player() { return soldiers[0]; }
 
-  // One frame of play, updated and drawn in one pass.
-  void RunFrame();
+  // One frame of play, updated and drawn in one pass: this frame's events first, then the
+  // play with the held actions. Nothing else from outside steers it.
+  void RunFrame(const FrameInput& input = FrameInput());
+  // Runs a console line that changes the game, when one reaches the frame as an event.
+  std::function<void(const std::string&)> runConsoleLine;
   // A command code from a bound key, the console or the application.
   void HandleCommand(int code);
   // Any other key press.

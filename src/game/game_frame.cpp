@@ -31,14 +31,17 @@ constexpr float kCameraDeadZone = 5.0f;
 constexpr float kCameraCatchUp = 0.03f;
 constexpr float kShakeDecay = 0.2f;
 
-bool ActionDown(int action) {
-  const InputSystem* input = App().Input();
-  return input && input->IsActionDown(action);
-}
-
 }  // namespace
 
-void Game::RunFrame() {
+void Game::RunFrame(const FrameInput& input) {
+  for (const GameEvent& event : input.events) {
+    if (event.kind == GameEvent::kCommand)
+      HandleCommand(event.code);
+    else if (event.kind == GameEvent::kKey)
+      HandleKey(event.code);
+    else if (event.kind == GameEvent::kConsole && runConsoleLine)
+      runConsoleLine(event.line);
+  }
   if ((supportedModes & mode) == 0) {
     if (Console* console = App().Console()) console->Print("Game type not supported.");
     finished = true;
@@ -92,24 +95,26 @@ void Game::RunFrame() {
   Soldier& player = Player();
   Weapon* playerWeapon = player.CurrentWeaponObject();
   const bool preciseAim = playerWeapon && playerWeapon->Kind() == kSniperRifle && playerWeapon->PreciseAim();
-  if (ActionDown(kActionAimUp)) player.AimUp(sf, preciseAim);
-  if (ActionDown(kActionAimDown)) player.AimDown(sf, preciseAim);
+  if (input.Held(kActionAimUp)) player.AimUp(sf, preciseAim);
+  if (input.Held(kActionAimDown)) player.AimDown(sf, preciseAim);
 
   MoveCamera(sf);
 
   if (player.alive) {
-    player.Move(ActionDown(kActionMoveLeft)    ? Soldier::kLeft
-                : ActionDown(kActionMoveRight) ? Soldier::kRight
+    player.Move(input.Held(kActionMoveLeft)    ? Soldier::kLeft
+                : input.Held(kActionMoveRight) ? Soldier::kRight
                                                : Soldier::kNone);
-    player.SetJetting(ActionDown(kActionJet));
-    if (ActionDown(kActionDropJetpack)) {
+    player.SetJetting(input.Held(kActionJet));
+    if (input.Held(kActionDropJetpack)) {
       if (const auto thrown = player.DropJetpack()) AddDroppedJetpack(*this, player.slot, *thrown);
     }
-    if (ActionDown(kActionJump)) player.Jump();
+    if (input.Held(kActionJump)) player.Jump();
   }
 
-  const InputSystem* input = App().Input();
-  if (renderer && input && input->IsKeyDown(kKeyG) && map.quadtree.root()) map.drawQuadtree(camera, *renderer, false);
+  // The quadtree overlay only draws, so it may look at the keyboard itself.
+  const InputSystem* keyboard = App().Input();
+  if (renderer && keyboard && keyboard->IsKeyDown(kKeyG) && map.quadtree.root())
+    map.drawQuadtree(camera, *renderer, false);
   map.draw(camera);
 
   UpdateSoldiers(sf);
@@ -123,9 +128,9 @@ void Game::RunFrame() {
 
   if (player.alive) {
     if (Weapon* weapon = player.CurrentWeaponObject()) {
-      if (ActionDown(kActionFirePrimary))
+      if (input.Held(kActionFirePrimary))
         weapon->TriggerHeld(player, *this);
-      else if (ActionDown(kActionFireSecondary))
+      else if (input.Held(kActionFireSecondary))
         weapon->SecondaryHeld(player, *this);
     }
   }

@@ -14,6 +14,7 @@ class ByteReader {
 
   size_t remaining() const { return bytes_.size() - offset_; }
   bool atEnd() const { return offset_ == bytes_.size(); }
+  size_t offset() const { return offset_; }
 
   bool readU32(uint32_t& value);
   bool readI32(int32_t& value);

@@ -158,12 +158,16 @@ void Blaster::Tick(Soldier& soldier, Game& game) {
   if (!triggerHeld) return;
   const WorldPoint muzzle = MuzzlePosition(soldier);
   const TraceResult trace = TraceShot(game, soldier, muzzle, kBeamReach);
+  // Drawn whether or not anything is shown: a headless run must take the same numbers from
+  // the generator as one with a window, or replays would drift.
+  const float outerWidth = RandomRange(2.0f, 3.0f) + 2.0f;
+  const float innerWidth = RandomRange(1.0f, 2.0f) + 1.0f;
   if (Renderer* renderer = App().Renderer()) {
     renderer->SetLineSmoothing(true);
-    renderer->SetLineWidth(RandomRange(2.0f, 3.0f) + 2.0f);
+    renderer->SetLineWidth(outerWidth);
     game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(0, 0, 255, 40),
                          Colour(0, 0, 255, 40));
-    renderer->SetLineWidth(RandomRange(1.0f, 2.0f) + 1.0f);
+    renderer->SetLineWidth(innerWidth);
     game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(255, 255, 255, 150),
                          Colour(255, 255, 255, 150));
     renderer->SetLineSmoothing(false);

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Something that reached the game from outside this frame, in the order it happened.
+struct GameEvent {
+  enum Kind : std::uint32_t { kCommand = 1, kKey = 2, kConsole = 3 };
+
+  Kind kind = kCommand;
+  int code = 0;      // the command code or key number
+  std::string line;  // the console command line
+
+  bool operator==(const GameEvent&) const = default;
+};
+
+// Everything from outside the simulation that one frame of play depends on: the timer's
+// reading, the frame rate that effect admission follows, the player's held actions, and the
+// commands, keys and console lines that change the game. The game reads nothing else from
+// the clock, the keyboard or the console, so a recorded stream of these plays the same game.
+struct FrameInput {
+  float rawFactor = 1.0f;  // nominal frames since the last frame, before the time scale
+  float timeScale = 1.0f;
+  int framesPerSecond = 80;
+  std::uint32_t heldActions = 0;  // bit n: action slot n is held
+  std::vector<GameEvent> events;
+
+  float SpeedFactor() const { return rawFactor * timeScale; }
+  bool Held(int action) const { return action >= 0 && action < 32 && (heldActions >> action) & 1u; }
+  bool operator==(const FrameInput&) const = default;
+};

@@ -1,0 +1,264 @@
+#include "game/replay.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/game.h"
+#include "map/byte_io.h"
+
+namespace {
+
+// "QFRP" as the file's first four bytes.
+constexpr std::uint32_t kMagic = 0x50524651;
+constexpr std::size_t kMaxFileBytes = 256u << 20;
+constexpr std::size_t kMaxMapBytes = 64u << 20;
+constexpr std::uint32_t kMaxText = 256;
+constexpr std::uint32_t kMaxEventsPerFrame = 256;
+constexpr std::int32_t kMaxClients = 128;
+// A frame with no events: two factors, the frame rate, the held actions, the event count.
+constexpr std::size_t kSmallestFrameBytes = 5 * 4;
+constexpr std::size_t kChecksumBytes = 8;
+
+void PutText(ByteWriter& out, const std::string& text) {
+  out.u32(static_cast<std::uint32_t>(text.size()));
+  out.bytes(text);
+}
+
+// Reads the fields in file order and keeps the first reason a field did not read.
+class FieldReader {
+ public:
+  explicit FieldReader(const std::vector<std::uint8_t>& bytes) : in(bytes) {}
+
+  bool Failed() const { return !error.empty(); }
+  const std::string& Error() const { return error; }
+  std::size_t Remaining() const { return in.remaining(); }
+  bool AtEnd() const { return in.atEnd(); }
+
+  void Fail(const std::string& reason) {
+    if (error.empty()) error = reason;
+  }
+
+  std::uint32_t U32(const char* what) {
+    std::uint32_t value = 0;
+    if (!Failed() && !in.readU32(value)) Fail(std::string("the file ends inside ") + what);
+    return value;
+  }
+  std::int32_t I32(const char* what) { return static_cast<std::int32_t>(U32(what)); }
+  float F32(const char* what) {
+    const std::uint32_t raw = U32(what);
+    float value = 0.0f;
+    std::memcpy(&value, &raw, sizeof value);
+    return value;
+  }
+  std::string Text(const char* what, std::size_t limit) {
+    const std::uint32_t length = U32(what);
+    std::string text;
+    if (Failed()) return text;
+    if (length > limit || length > in.remaining())
+      Fail(std::string(what) + " claims " + std::to_string(length) + " bytes, more than " +
+           (length > limit ? "allowed" : "the file holds"));
+    else
+      in.readString(text, length);
+    return text;
+  }
+
+ private:
+  ByteReader in;
+  std::string error;
+};
+
+void PutFrame(ByteWriter& out, const FrameInput& frame) {
+  out.f32(frame.rawFactor);
+  out.f32(frame.timeScale);
+  out.i32(frame.framesPerSecond);
+  out.u32(frame.heldActions);
+  out.u32(static_cast<std::uint32_t>(frame.events.size()));
+  for (const GameEvent& event : frame.events) {
+    out.u32(event.kind);
+    out.i32(event.code);
+    PutText(out, event.line);
+  }
+}
+
+void ReadFrame(FieldReader& in, FrameInput& frame) {
+  frame.rawFactor = in.F32("a frame's speed factor");
+  frame.timeScale = in.F32("a frame's time scale");
+  frame.framesPerSecond = in.I32("a frame's frame rate");
+  frame.heldActions = in.U32("a frame's held actions");
+  const std::uint32_t count = in.U32("a frame's event count");
+  if (in.Failed()) return;
+  // An event takes at least its kind, its code and its text length.
+  if (count > kMaxEventsPerFrame || count * 12u > in.Remaining()) {
+    in.Fail("a frame claims " + std::to_string(count) + " events");
+    return;
+  }
+  frame.events.resize(count);
+  for (GameEvent& event : frame.events) {
+    const std::uint32_t kind = in.U32("an event");
+    if (kind < GameEvent::kCommand || kind > GameEvent::kConsole)
+      in.Fail("an event of unknown kind " + std::to_string(kind));
+    event.kind = static_cast<GameEvent::Kind>(kind);
+    event.code = in.I32("an event");
+    event.line = in.Text("an event's line", kMaxText);
+    if (in.Failed()) return;
+  }
+}
+
+std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= bytes[i];
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+template <class T>
+std::uint64_t MixValue(std::uint64_t hash, T value) {
+  return Mix(hash, &value, sizeof value);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
+  ByteWriter out;
+  out.u32(kMagic);
+  out.u32(Replay::kFormatVersion);
+  PutText(out, replay.programVersion);
+  PutText(out, replay.recordedAt);
+  PutText(out, replay.mapFile);
+  PutText(out, replay.mapBytes);
+  out.i32(replay.mode);
+  out.i32(replay.maxClients);
+  out.i32(replay.fragLimit);
+  out.u32(replay.generatorState);
+  out.i32(replay.settings.graphicsQuality);
+  out.u32(replay.settings.dynamicEffectsScaling);
+  out.u32(replay.settings.botChat);
+  out.u32(replay.settings.arcadeMode);
+  PutText(out, replay.settings.playerName);
+  PutText(out, replay.stopReason);
+  out.u32(static_cast<std::uint32_t>(replay.scores.size()));
+  for (const ReplayScore& score : replay.scores) {
+    PutText(out, score.name);
+    out.i32(score.frags);
+    out.i32(score.team);
+  }
+  out.u32(static_cast<std::uint32_t>(replay.frames.size()));
+  for (std::size_t i = 0; i < replay.frames.size(); ++i) {
+    PutFrame(out, replay.frames[i]);
+    if (Replay::ChecksumAfter(i)) {
+      const std::size_t index = i / Replay::kChecksumInterval;
+      const std::uint64_t sum = index < replay.checksums.size() ? replay.checksums[index] : 0;
+      out.u32(static_cast<std::uint32_t>(sum));
+      out.u32(static_cast<std::uint32_t>(sum >> 32));
+    }
+  }
+  return out.data();
+}
+
+bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::string& error) {
+  FieldReader in(bytes);
+  if (in.U32("the magic") != kMagic) {
+    error = "not a replay file";
+    return false;
+  }
+  const std::uint32_t version = in.U32("the format version");
+  if (!in.Failed() && version != Replay::kFormatVersion) {
+    error = "format version " + std::to_string(version) + ", this program plays version " +
+            std::to_string(Replay::kFormatVersion);
+    return false;
+  }
+  Replay read;
+  read.programVersion = in.Text("the program version", kMaxText);
+  read.recordedAt = in.Text("the recording time", kMaxText);
+  read.mapFile = in.Text("the map name", kMaxText);
+  read.mapBytes = in.Text("the map", kMaxMapBytes);
+  read.mode = in.I32("the mode");
+  read.maxClients = in.I32("the client count");
+  read.fragLimit = in.I32("the frag limit");
+  read.generatorState = in.U32("the generator state");
+  read.settings.graphicsQuality = in.I32("the settings");
+  read.settings.dynamicEffectsScaling = in.U32("the settings") != 0;
+  read.settings.botChat = in.U32("the settings") != 0;
+  read.settings.arcadeMode = in.U32("the settings") != 0;
+  read.settings.playerName = in.Text("the player name", kMaxText);
+  read.stopReason = in.Text("the stop reason", kMaxText);
+  if (!in.Failed() && (read.maxClients < 1 || read.maxClients > kMaxClients))
+    in.Fail("a client count of " + std::to_string(read.maxClients));
+
+  const std::uint32_t scoreCount = in.U32("the score count");
+  if (!in.Failed() && scoreCount > static_cast<std::uint32_t>(kMaxClients)) in.Fail("more scores than soldiers");
+  for (std::uint32_t i = 0; i < scoreCount && !in.Failed(); ++i) {
+    ReplayScore score;
+    score.name = in.Text("a soldier's name", kMaxText);
+    score.frags = in.I32("a score");
+    score.team = in.I32("a score");
+    read.scores.push_back(score);
+  }
+
+  const std::uint32_t frameCount = in.U32("the frame count");
+  const std::size_t checksumCount = frameCount / Replay::kChecksumInterval;
+  if (!in.Failed() && frameCount * kSmallestFrameBytes + checksumCount * kChecksumBytes > in.Remaining())
+    in.Fail(std::to_string(frameCount) + " frames claimed, more than the file holds");
+  if (!in.Failed()) {
+    read.frames.reserve(frameCount);
+    read.checksums.reserve(checksumCount);
+  }
+  for (std::uint32_t i = 0; i < frameCount && !in.Failed(); ++i) {
+    read.frames.emplace_back();
+    ReadFrame(in, read.frames.back());
+    if (Replay::ChecksumAfter(i)) {
+      const std::uint64_t low = in.U32("a checksum");
+      const std::uint64_t high = in.U32("a checksum");
+      read.checksums.push_back(low | high << 32);
+    }
+  }
+  if (!in.Failed() && !in.AtEnd()) in.Fail("bytes follow the last frame");
+  if (in.Failed()) {
+    error = in.Error();
+    return false;
+  }
+  replay = std::move(read);
+  return true;
+}
+
+bool LoadReplay(const std::string& path, Replay& replay, std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::vector<std::uint8_t> bytes;
+  const bool read = ReadRemainingBytes(file, kMaxFileBytes, bytes);
+  std::fclose(file);
+  if (!read) {
+    error = "the file is unreadable or too large";
+    return false;
+  }
+  return DecodeReplay(bytes, replay, error);
+}
+
+bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
+  const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
+  return WriteFileReplacing(
+      path, [&bytes](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
+      error);
+}
+
+std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (const Soldier& soldier : game.soldiers) {
+    hash = MixValue(hash, soldier.alive);
+    hash = MixValue(hash, soldier.position.x);
+    hash = MixValue(hash, soldier.position.y);
+    hash = MixValue(hash, soldier.velocity.x);
+    hash = MixValue(hash, soldier.velocity.y);
+    hash = MixValue(hash, soldier.health);
+    hash = MixValue(hash, soldier.armour);
+    hash = MixValue(hash, soldier.frags);
+    for (const auto& weapon : soldier.weapons) hash = MixValue(hash, weapon ? weapon->Ammo() : -1);
+  }
+  hash = MixValue(hash, static_cast<std::uint64_t>(game.worldObjects.Size()));
+  return MixValue(hash, generatorState);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/frame_input.h"
+
+class Game;
+
+// The settings that change what happens in a game, as they were when it was recorded.
+struct ReplaySettings {
+  int graphicsQuality = 2;
+  bool dynamicEffectsScaling = false;
+  bool botChat = true;
+  bool arcadeMode = false;
+  std::string playerName = "Player";
+
+  bool operator==(const ReplaySettings&) const = default;
+};
+
+// One soldier's standing when the recording ended, for the replay list.
+struct ReplayScore {
+  std::string name;
+  int frags = 0;
+  int team = 0;
+
+  bool operator==(const ReplayScore&) const = default;
+};
+
+// A recorded game: how it started, and what came from outside in every frame of play.
+struct Replay {
+  static constexpr std::uint32_t kFormatVersion = 1;
+  // A checksum of the world follows every this many frames.
+  static constexpr int kChecksumInterval = 80;
+
+  std::string programVersion;
+  std::string recordedAt;  // local date and time, "2026-12-13 02:16:41"
+  std::string mapFile;
+  std::string mapBytes;  // the .qfm as it was, so the replay survives changes to the map
+  int mode = 1;
+  int maxClients = 1;
+  int fragLimit = 30;
+  std::uint32_t generatorState = 1;  // the game's random generator when the game was made
+  ReplaySettings settings;
+  std::string stopReason;  // why recording stopped before the game ended; empty otherwise
+  std::vector<ReplayScore> scores;
+  std::vector<FrameInput> frames;
+  // checksums[i] is taken after frame (i + 1) * kChecksumInterval - 1.
+  std::vector<std::uint64_t> checksums;
+
+  // Whether a checksum is taken after this frame (counted from 0).
+  static bool ChecksumAfter(std::size_t frame) { return (frame + 1) % kChecksumInterval == 0; }
+  bool operator==(const Replay&) const = default;
+};
+
+// The file's bytes (layout in docs/replay_format.md).
+std::vector<std::uint8_t> EncodeReplay(const Replay& replay);
+// Reads a whole replay file's bytes; false with the reason when they are not one this
+// program can play. Every count is checked against the bytes that remain first.
+bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::string& error);
+bool LoadReplay(const std::string& path, Replay& replay, std::string& error);
+// Written through a temporary file, so a failed write leaves no half replay behind.
+bool SaveReplay(const std::string& path, const Replay& replay, std::string& error);
+
+// What must come out the same when a replay is in step: every soldier's position, velocity,
+// health, armour, ammunition and score, the number of world objects, and the generator.
+std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState);

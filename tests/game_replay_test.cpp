@@ -1,0 +1,108 @@
+// The replay file: what is written reads back the same, and a damaged or foreign file is
+// refused with a reason before anything is allocated for what it claims.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/replay.h"
+
+namespace {
+
+Replay Sample(std::size_t frames) {
+  Replay replay;
+  replay.programVersion = "1.0.0";
+  replay.recordedAt = "2026-12-13 02:16:41";
+  replay.mapFile = "dm1.qfm";
+  replay.mapBytes = std::string("\x03\x00\x00\x00map\x00\xff", 9);
+  replay.mode = 2;
+  replay.maxClients = 3;
+  replay.fragLimit = 15;
+  replay.generatorState = 0xdeadbeef;
+  replay.settings = {1, true, false, true, "Quill"};
+  replay.stopReason = "the map editor was opened";
+  replay.scores = {{"Quill", 4, 2}, {"Bot", -1, 1}, {"Other", 0, 2}};
+  for (std::size_t i = 0; i < frames; ++i) {
+    FrameInput frame;
+    frame.rawFactor = 1.0f + static_cast<float>(i) / 7.0f;
+    frame.timeScale = 0.25f;
+    frame.framesPerSecond = 60 + static_cast<int>(i % 9);
+    frame.heldActions = static_cast<std::uint32_t>(i * 37 % 4096);
+    if (i % 50 == 3) frame.events = {{GameEvent::kCommand, 5, ""}, {GameEvent::kKey, 59, ""}};
+    if (i % 120 == 7) frame.events.push_back({GameEvent::kConsole, 0, "give all"});
+    replay.frames.push_back(frame);
+    if (Replay::ChecksumAfter(i)) replay.checksums.push_back(0x0123456789abcdefull * (i + 1));
+  }
+  return replay;
+}
+
+std::vector<std::uint8_t> Le32(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
+  for (const std::size_t frames : {0, 1, 79, 80, 81, 400}) {
+    const Replay written = Sample(frames);
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(DecodeReplay(EncodeReplay(written), read, error)) << frames << ": " << error;
+    EXPECT_EQ(read, written) << frames;
+    EXPECT_EQ(read.checksums.size(), frames / Replay::kChecksumInterval);
+  }
+}
+
+TEST(ReplayFile, EveryCutShortFileIsRefusedWithAReason) {
+  const std::vector<std::uint8_t> bytes = EncodeReplay(Sample(170));
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    Replay read;
+    std::string error;
+    EXPECT_FALSE(DecodeReplay({bytes.begin(), bytes.begin() + static_cast<long>(size)}, read, error)) << size;
+    EXPECT_FALSE(error.empty()) << size;
+  }
+}
+
+TEST(ReplayFile, DamagedFieldsAreRefusedWithTheirReason) {
+  const std::vector<std::uint8_t> good = EncodeReplay(Sample(2));
+  // Offsets of fields in the sample: after the magic, the version and four texts.
+  const std::size_t afterMagic = 4;
+  const std::size_t versionText = afterMagic + 4;
+  const std::size_t mapText = versionText + 4 + 5 + 4 + 19 + 4 + 7;
+  const std::size_t modeField = mapText + 4 + 9;
+  const std::size_t clientsField = modeField + 4;
+  const std::size_t framesField = good.size() - 2 * (5 * 4) - 4;
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::vector<std::uint8_t> bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"magic", 0, {'Q', 'F', 'R', 'X'}, "not a replay file"},
+      {"another version", afterMagic, Le32(2), "format version 2"},
+      {"a long program version", versionText, Le32(0x7fffffff), "the program version claims"},
+      {"a map longer than the file", mapText, Le32(1000), "the map claims 1000 bytes"},
+      {"no clients", clientsField, Le32(0), "a client count of 0"},
+      {"too many clients", clientsField, Le32(129), "a client count of 129"},
+      {"a frame count beyond the file", framesField, Le32(0x40000000), "frames claimed"},
+      {"a frame's event count", framesField + 4 + 16, Le32(100000), "events"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes = good;
+    std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<long>(c.at));
+    Replay read;
+    std::string error;
+    EXPECT_FALSE(DecodeReplay(bytes, read, error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+  }
+
+  std::vector<std::uint8_t> longer = good;
+  longer.push_back(0);
+  Replay read;
+  std::string error;
+  EXPECT_FALSE(DecodeReplay(longer, read, error));
+  EXPECT_EQ(error, "bytes follow the last frame");
+}
+
+}  // namespace
