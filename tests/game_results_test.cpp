@@ -194,6 +194,7 @@ class ResultsRunTest : public testing::Test {
     app->StartGame("dm1.qfm", clients, "ffa");
     ASSERT_NE(app->Game(), nullptr);
     app->ExecuteCommand("fraglimit 1");
+    app->Frame();  // the command reaches the game with the next frame of play
     Game& game = *app->Game();
     game.CreditFrag(game.SoldierAt(0), game.SoldierAt(1));
     for (int frame = 0; frame < 400 && !game.IsShowingResults(); ++frame) app->Frame();

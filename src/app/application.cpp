@@ -402,8 +402,8 @@ void Application::DestroyGame() { CloseGame(); }
 void Application::ExecuteCommand(const std::string& line) {
   if (!console) return;
   // Commands that change the game reach it as events of the next frame of play, so a replay
-  // can give them back; a replay itself takes none.
-  if (game && ChangesGame(line)) {
+  // can give them back; a replay itself takes none. Under the results nothing plays any more.
+  if (game && !game->IsShowingResults() && ChangesGame(line)) {
     if (playback)
       console->Print("The replay plays only what was recorded.");
     else
