@@ -299,7 +299,7 @@ namespace {
 // Codes and keys that change what happens in play reach the game as events of the frame's
 // input; the rest (screenshots, the quit question, the tools, what is shown) act at once.
 bool IsPlayCommand(int code) { return code >= command::kFirePrimary && code <= command::kPrevWeapon; }
-bool IsPlayKey(int key) { return key == key::kX; }
+bool IsPlayKey(int key) { return key == key::kX || key == key::kP; }
 
 }  // namespace
 

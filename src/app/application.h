@@ -44,6 +44,7 @@ struct ReplayPlayback {
   int outOfStepAt = -1;  // frames played when a checksum first did not match; -1 while all did
   Preferences savedPreferences;
   std::string savedPlayerName;
+  BotSkill savedBotSkill = BotSkill::kNormal;
 };
 
 // The one process-wide object: owns every subsystem and runs one frame at a time.

@@ -40,11 +40,13 @@ bool FileExists(const std::string& path) {
 }
 
 // Date, time and map; a second game in the same second gets a number.
-std::string NewReplayPath(const std::string& mapFile) {
+std::string NewReplayPath(const UserFolders& folders, const std::string& mapFile) {
   const std::string stem =
       std::string(kReplayFolder) + "\\" + LocalTime("%Y-%m-%d_%H-%M-%S") + "_" + FileNamePart(mapFile);
-  std::string path = stem + kReplayExtension;
-  for (int n = 2; FileExists(platform::NativePath(path)); ++n) path = stem + "_" + std::to_string(n) + kReplayExtension;
+  auto written = [&folders](const std::string& gamePath) { return folders.Written(UserFolders::Kind::Data, gamePath); };
+  std::string path = written(stem + kReplayExtension);
+  for (int n = 2; FileExists(platform::NativePath(path)); ++n)
+    path = written(stem + "_" + std::to_string(n) + kReplayExtension);
   return path;
 }
 
@@ -60,8 +62,12 @@ void Application::StartRecording(const std::string& mapFile, const std::string& 
   recording->maxClients = std::max(1, maxClients);
   // Taken before the game exists: setting it up already draws from the generator.
   recording->generatorState = random.State();
-  recording->settings = {preferences.graphicsQuality, preferences.dynamicEffectsScaling != 0, preferences.botchat != 0,
-                         preferences.arcadeMode != 0, playerName};
+  recording->settings = {preferences.graphicsQuality,
+                         preferences.dynamicEffectsScaling != 0,
+                         preferences.botchat != 0,
+                         preferences.arcadeMode != 0,
+                         playerName,
+                         static_cast<int>(botSkill)};
   recordingPath.clear();
 }
 
@@ -128,8 +134,8 @@ void Application::FinishRecording() {
   if (!finished || finished->frames.empty() || !game) return;
   for (const Soldier& soldier : game->soldiers)
     finished->scores.push_back({soldier.GetName(playerName), soldier.frags, soldier.team});
-  platform::CreateDirectory(kReplayFolder);
-  const std::string path = NewReplayPath(finished->mapFile);
+  platform::CreateDirectory(folders.Written(UserFolders::Kind::Data, kReplayFolder));
+  const std::string path = NewReplayPath(folders, finished->mapFile);
   std::string error;
   if (SaveReplay(platform::NativePath(path), *finished, error))
     Log("Replay saved to \"%s\"", path.c_str());
@@ -148,6 +154,7 @@ void Application::EndPlayback() {
   if (!playback) return;
   preferences = playback->savedPreferences;
   playerName = playback->savedPlayerName;
+  botSkill = playback->savedBotSkill;
   playback.reset();
 }
 
@@ -167,11 +174,13 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   loaded->path = path;
   loaded->savedPreferences = preferences;
   loaded->savedPlayerName = playerName;
+  loaded->savedBotSkill = botSkill;
   preferences.graphicsQuality = replay.settings.graphicsQuality;
   preferences.dynamicEffectsScaling = replay.settings.dynamicEffectsScaling;
   preferences.botchat = replay.settings.botChat;
   preferences.arcadeMode = replay.settings.arcadeMode;
   playerName = replay.settings.playerName;
+  botSkill = BotSkillFromNumber(replay.settings.botSkill);
   random.Seed(replay.generatorState);
   playback = std::move(loaded);
   BeginGame(std::move(map), replay.mapFile, replay.maxClients, replay.mode);

@@ -261,7 +261,7 @@ std::vector<std::string> CompleteCommandLine(const std::string& line, bool gameR
 bool ChangesGame(const std::string& line) {
   const Tokens tokens = SplitText(line, ' ');
   if (tokens.empty()) return false;
-  for (const char* word : {"mapname", "fraglimit", "god", "give"})
+  for (const char* word : {"mapname", "fraglimit", "god", "give", "botskill"})
     if (tokens[0] == word) return true;
   return false;
 }

@@ -12,5 +12,5 @@ void ExecuteCommand(Console& console, const std::string& line, bool gameRunning)
 // names after "map" and "import" and item names after "give".
 std::vector<std::string> CompleteCommandLine(const std::string& line, bool gameRunning);
 // Whether the line is a command that changes what happens in a running game ("god", "give",
-// "fraglimit", "mapname"): such lines reach the game with the frame's input, so replays keep them.
+// "fraglimit", "mapname", "botskill"): such lines reach the game with the frame's input, so replays keep them.
 bool ChangesGame(const std::string& line);

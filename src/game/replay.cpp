@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "map/byte_io.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   out.u32(replay.settings.botChat);
   out.u32(replay.settings.arcadeMode);
   PutText(out, replay.settings.playerName);
+  out.i32(replay.settings.botSkill);
   PutText(out, replay.stopReason);
   out.u32(static_cast<std::uint32_t>(replay.scores.size()));
   for (const ReplayScore& score : replay.scores) {
@@ -183,6 +185,7 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
   read.settings.botChat = in.U32("the settings") != 0;
   read.settings.arcadeMode = in.U32("the settings") != 0;
   read.settings.playerName = in.Text("the player name", kMaxText);
+  read.settings.botSkill = in.I32("the settings");
   read.stopReason = in.Text("the stop reason", kMaxText);
   if (!in.Failed() && (read.maxClients < 1 || read.maxClients > kMaxClients))
     in.Fail("a client count of " + std::to_string(read.maxClients));
@@ -241,9 +244,7 @@ bool LoadReplay(const std::string& path, Replay& replay, std::string& error) {
 
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
   const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
-  return WriteFileReplacing(
-      path, [&bytes](std::FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); },
-      error);
+  return platform::WriteFileSafely(path, bytes.data(), bytes.size(), error);
 }
 
 std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState) {

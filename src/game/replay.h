@@ -14,6 +14,8 @@ struct ReplaySettings {
   bool botChat = true;
   bool arcadeMode = false;
   std::string playerName = "Player";
+  // The bots' level at the start; changes during the game are recorded as commands.
+  int botSkill = 1;
 
   bool operator==(const ReplaySettings&) const = default;
 };

@@ -38,14 +38,19 @@ class FrontEndSound : public testing::Test {
     folder.WriteFile("Data/QFsnd.stb", "menu1.wav\nmenu3.wav\nMenuMusic.wav\n");
   }
 
-  void Run(bool music, const std::string& script) {
+  // Paced runs draw the menus at their real 30 frames a second, so the sound device keeps
+  // playing for seconds after the last key, however busy the machine; unpaced runs may end
+  // before it mixed anything after a late key.
+  void Run(bool music, const std::string& script, bool paced = false) {
     folder.WriteFile("Data/Prefs.dat", Options(music));
     folder.WriteFile("script.txt", script);
     const std::map<std::string, std::string> env = {
         {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", folder.At("mix.raw")}, {"SDL_DISKAUDIODELAY", "1"}};
-    ASSERT_EQ(folder.Run({"--frames", "600", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")}, env),
-              0)
-        << folder.Errors();
+    std::vector<std::string> options = {"--fixed-step", "--seed", "1", "--script", folder.At("script.txt")};
+    const std::vector<std::string> length = paced ? std::vector<std::string>{"--frames", "90", "--fps-cap", "30"}
+                                                  : std::vector<std::string>{"--frames", "600"};
+    options.insert(options.end(), length.begin(), length.end());
+    ASSERT_EQ(folder.Run(options, env), 0) << folder.Errors();
     const std::string bytes = folder.ReadFile("mix.raw");
     mix.clear();
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -64,7 +69,21 @@ class FrontEndSound : public testing::Test {
       if (mix[i] <= level) return true;
     return false;
   }
-  std::size_t LastBuffer() const { return mix.size() >= 2048 ? mix.size() - 2048 : 0; }
+  // Where the first quiet stretch of a whole buffer after the music began ends: the moment the
+  // switch silenced it. The output's length follows the audio thread, not the frames, so what
+  // came after the switch is judged from there rather than from the output's end.
+  std::size_t AfterTheMusicStopped() const {
+    constexpr std::size_t kBuffer = 2048;
+    std::size_t quiet = 0;
+    bool heard = false;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+      const bool loud = mix[i] >= 4000 || mix[i] <= -4000;
+      heard = heard || loud;
+      quiet = loud ? 0 : quiet + 1;
+      if (heard && quiet == kBuffer) return i + 1;
+    }
+    return mix.size();
+  }
 
   GameFolder folder;
   std::vector<std::int16_t> mix;
@@ -92,10 +111,14 @@ TEST_F(FrontEndSound, SoundSwitchSilencesAndRestartsTheMenuMusic) {
   const std::string toOptions =
       "5 key tap DownArrow\n8 key tap DownArrow\n11 key tap DownArrow\n14 key tap Enter\n"
       "17 key tap DownArrow\n";
-  Run(true, toOptions + "20 key tap Enter\n");
-  EXPECT_FALSE(AnyAbove(4000, LastBuffer()) || AnyBelow(-4000, LastBuffer()));
-  Run(true, toOptions + "20 key tap Enter\n23 key tap RightArrow\n");
-  EXPECT_TRUE(AnyAbove(4000, LastBuffer()) && AnyBelow(-4000, LastBuffer()));
+  Run(true, toOptions + "20 key tap Enter\n", true);
+  std::size_t stopped = AfterTheMusicStopped();
+  ASSERT_LT(stopped, mix.size()) << "the music never stopped";
+  EXPECT_FALSE(AnyAbove(4000, stopped) || AnyBelow(-4000, stopped));
+  Run(true, toOptions + "20 key tap Enter\n23 key tap RightArrow\n", true);
+  stopped = AfterTheMusicStopped();
+  ASSERT_LT(stopped, mix.size()) << "the music never stopped";
+  EXPECT_TRUE(AnyAbove(4000, stopped) && AnyBelow(-4000, stopped));
   EXPECT_EQ(folder.ReadFile("Data/Prefs.dat")[29], 1);
 }
 

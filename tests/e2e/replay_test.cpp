@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string ConsoleCommand(int at, const std::string& command) {
-  const int enter = at + 4 + 2 * static_cast<int>(command.size());
-  return std::to_string(at) + " key tap Grave\n" + std::to_string(at + 2) + " type " + command + "\n" +
-         std::to_string(enter) + " key tap Enter\n" + std::to_string(enter + 2) + " key tap Grave\n";
-}
-
 std::vector<std::string> ReplayFiles(const GameFolder& folder) {
   std::vector<std::string> files;
   if (!std::filesystem::is_directory(folder.At("Replays"))) return files;
@@ -37,17 +31,20 @@ TEST(Replay, ABusyGameWithSoundAndSlowMotionVerifiesAndSaysTheSameThings) {
   GameFolder folder;
   // Muted for now: the sound system still picks among busy copies with the game's generator,
   // at moments the audio thread decides.
-  std::string script = ConsoleCommand(1, "mute") + ConsoleCommand(25, "map dm1 16") + ConsoleCommand(340, "give all") +
-                       ConsoleCommand(380, "god");
+  std::string script = ConsoleCommand(1, "mute") + ConsoleCommand(25, "botskill hard") +
+                       ConsoleCommand(65, "map dm1 16") + ConsoleCommand(340, "give all") + ConsoleCommand(380, "god") +
+                       ConsoleCommand(1300, "botskill insane");
   script += "420 key down Space\n420 key down RightArrow\n";
   for (int frame = 450; frame < 2300; frame += 130) script += std::to_string(frame) + " key tap RightShift\n";
+  // A pause in the middle: the frames it spans must play back paused too.
+  script += "700 key tap P\n760 key tap P\n";
   script += "600 key tap X\n900 key up RightArrow\n900 key down LeftArrow\n1000 key down Numpad1\n";
   script += "1100 key up Numpad1\n1200 key tap X\n1500 key up LeftArrow\n1800 key tap X\n2300 key up Space\n";
   folder.WriteFile("script.txt", script);
   const std::map<std::string, std::string> disk = {
       {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", folder.At("mix.raw")}, {"SDL_DISKAUDIODELAY", "1"}};
   ASSERT_EQ(folder.Run({"--fixed-step", "--seed", "11", "--script", folder.At("script.txt"), "--console-log",
-                        folder.At("recorded.txt"), "--frames", "2430"},
+                        folder.At("recorded.txt"), "--frames", "2470"},
                        disk),
             0)
       << folder.Errors();
