@@ -114,6 +114,8 @@ Application::~Application() {
 }
 
 void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
+  // Before the renderer, so it starts on the output it keeps.
+  if (window && settings.fullscreen) window->SetFullscreen(true);
   if (kind == RunOptions::kDirect3D)
     renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
   else
@@ -154,6 +156,8 @@ int Application::SpriteIndexFormatted(const char* format, ...) const {
 
 void Application::Frame() {
   timer->Update();
+  // Alt+Enter is remembered for the next start.
+  if (window && window->TakeFullscreenToggled()) settings.fullscreen = window->IsFullscreen();
   ReadKeyboard();
   if (game) {
     if (!game->IsShowingResults())

@@ -52,7 +52,8 @@ bool DisplayMissing() {
 void StopPlatform() { SDL_Quit(); }
 
 std::unique_ptr<Window> Window::Create(const Options& options) {
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // Resizable: the picture is letterboxed into whatever size the player gives the window.
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
   int width = kScreenWidth, height = kScreenHeight;
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -97,7 +98,7 @@ void Window::PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         // The keyboard device reports changes, not the system's auto-repeat.
-        if (!event.key.repeat)
+        if (!event.key.repeat && ForKeyboard(event.key.keysym.scancode, event.type == SDL_KEYDOWN))
           keyEvents.push_back({static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN});
         break;
       case SDL_TEXTINPUT:
@@ -143,6 +144,51 @@ bool Window::TakeFocusLost() {
   focusLost = false;
   return lost;
 }
+
+bool Window::ForKeyboard(int scancode, bool pressed) {
+  if (scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT) {
+    altDown[scancode == SDL_SCANCODE_RALT] = pressed;
+    return true;
+  }
+  if (scancode != SDL_SCANCODE_RETURN) return true;
+  if (pressed && (altDown[0] || altDown[1])) {
+    SetFullscreen(!IsFullscreen());
+    fullscreenToggled = true;
+    swallowEnterUp = true;
+    return false;
+  }
+  if (!pressed && swallowEnterUp) {
+    swallowEnterUp = false;
+    return false;
+  }
+  return true;
+}
+
+bool Window::TakeFullscreenToggled() {
+  const bool toggled = fullscreenToggled;
+  fullscreenToggled = false;
+  return toggled;
+}
+
+void Window::SetFullscreen(bool on) {
+  if (on == IsFullscreen()) return;
+  if (on) {
+    // Sized to the desktop first: without a window manager nobody else resizes it, and the
+    // picture would stay in an 800 x 600 corner of the screen.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &desktop) == 0) {
+      SDL_SetWindowPosition(window, 0, 0);
+      SDL_SetWindowSize(window, desktop.w, desktop.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, kScreenWidth, kScreenHeight);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+bool Window::IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::HideCursor() { SDL_ShowCursor(SDL_DISABLE); }
 

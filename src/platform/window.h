@@ -52,6 +52,11 @@ class Window {
   std::vector<RawKeyEvent> TakeKeyEvents();
   // True once after the window lost the keyboard focus (the keyboard must be re-read).
   bool TakeFocusLost();
+  // Alt+Enter switches between the window and desktop full screen; the Enter of that press
+  // never reaches the keyboard. True once after such a switch.
+  bool TakeFullscreenToggled();
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
 
   void HideCursor();
   // The pointer in 800 x 600 screen pixels.
@@ -69,6 +74,8 @@ class Window {
  private:
   Window(SDL_Window* window, bool openGL, bool syncToDisplay);
   void WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const;
+  // False for a key the window acts on itself rather than handing to the keyboard.
+  bool ForKeyboard(int scancode, bool pressed);
 
   SDL_Window* window;
   bool openGL;
@@ -76,6 +83,9 @@ class Window {
   std::deque<WindowMessage> messages;
   std::vector<RawKeyEvent> keyEvents;
   bool focusLost = false;
+  bool fullscreenToggled = false;
+  bool altDown[2] = {false, false};  // left, right, as the events tell
+  bool swallowEnterUp = false;
   int cursorX = kScreenWidth / 2;
   int cursorY = kScreenHeight / 2;
 };

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -137,9 +138,10 @@ class RealWindow : public testing::TestWithParam<const char*> {
  protected:
   // Runs a game on the still map, presses F12 once the camera has settled, and captures the
   // screen while the game goes on drawing the same picture.
-  void ShootAndCapture(const VirtualDisplay& display, bool fullscreen) {
+  void ShootAndCapture(const VirtualDisplay& display, bool fullscreen, const std::string& keys = "") {
     folder.WriteFile("Data/Maps/still.qfm", StillMap());
-    folder.WriteFile("script.txt", ConsoleCommand(5, "map still 1") + "500 key tap F12\n");
+    std::remove(folder.At("Screenshots/Screen0.tga").c_str());
+    folder.WriteFile("script.txt", ConsoleCommand(5, "map still 1") + keys + "500 key tap F12\n");
     std::vector<std::string> options = {GetParam(), "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")};
     if (fullscreen) options.push_back("--fullscreen");
     const int game =
@@ -186,6 +188,23 @@ TEST_P(RealWindow, FullScreenFillsTheScreenWithTheWholePicture) {
   // picture differs in a hundred times as many.
   const int differing = Differing(shot, screenPicture, 0, 0, 1024, 768);
   EXPECT_LE(differing, 4 * kAllowedDiffering) << differing << " pixels differ";
+}
+
+TEST_P(RealWindow, AltEnterSwitchesFullScreenAndTheNextStartRemembersIt) {
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+  const std::string altEnter = "300 key down LeftAlt\n302 key tap Enter\n306 key up LeftAlt\n";
+  ShootAndCapture(display, false, altEnter);
+  ASSERT_EQ(screenPicture.width, 1024);
+  int differing = Differing(shot, screenPicture, 0, 0, 1024, 768);
+  EXPECT_LE(differing, 4 * kAllowedDiffering) << "not full screen: " << differing << " pixels differ";
+  EXPECT_NE(folder.ReadFile("Data/settings.cfg").find("Fullscreen=1\n"), std::string::npos);
+
+  // Started full screen from the setting, the same keys bring the window back.
+  ShootAndCapture(display, false, altEnter);
+  differing = Differing(shot, screenPicture, 112, 84, 800, 600);
+  EXPECT_LE(differing, kAllowedDiffering) << "not back in the window: " << differing << " pixels differ";
+  EXPECT_NE(folder.ReadFile("Data/settings.cfg").find("Fullscreen=0\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, RealWindow, testing::Values("-ogl", "-d3d"),
