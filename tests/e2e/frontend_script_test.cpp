@@ -57,11 +57,13 @@ TEST(FrontEndScript, MapScreensStartTheHighlightedMap) {
     std::vector<std::string> keys;
     std::string map;
   };
-  // The shipped maps sorted by file name: dm1, expanse, forts, spire, springs.
+  // The shipped maps sorted by file name: bases, cascade, caves, dm1, duel, expanse, field,
+  // forts, shaft, spire, springs, towers.
   const Case cases[] = {
-      {{"Enter", "Enter"}, "forts.qfm"},                                         // FFA, the middle map
-      {{"DownArrow", "Space", "UpArrow", "UpArrow", "Enter"}, "dm1.qfm"},        // team, the first map
-      {{"Enter", "LeftArrow", "DownArrow", "DownArrow", "Enter"}, "forts.qfm"},  // settings never move the list
+      {{"Enter", "Enter"}, "field.qfm"},  // FFA, the middle map
+      {{"DownArrow", "Space", "UpArrow", "UpArrow", "UpArrow", "UpArrow", "UpArrow", "UpArrow", "UpArrow", "Enter"},
+       "bases.qfm"},                                                             // team, the first map
+      {{"Enter", "LeftArrow", "DownArrow", "DownArrow", "Enter"}, "field.qfm"},  // settings never move the list
   };
   for (const Case& c : cases) {
     GameFolder folder;

@@ -14,5 +14,7 @@ struct MapLayout {
 
 // Every shipped map, built with the map code itself and ready to save.
 std::vector<MapLayout> ShippedMaps();
+// The maps added after the first five, in the order they are shipped.
+std::vector<MapLayout> MoreMaps();
 
 }  // namespace content

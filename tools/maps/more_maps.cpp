@@ -1,0 +1,305 @@
+#include "map_builder.h"
+#include "map_layouts.h"
+
+namespace content {
+namespace {
+
+// A jump lifts a soldier's feet about 96: steps of 70 are climbed surely, and a ledge is never
+// laid straight above the end of the one below it, where a jump would meet its underside.
+constexpr float kStep = 70.0f;
+
+// The room's floor, walls and ceiling: a closed box nobody falls out of.
+void Box(MapBuilder& b, float x1, float y1, float x2, float y2) {
+  b.solid(x1, y2, x2, y2 + 40);
+  b.solid(x1, y1, x1 + 24, y2);
+  b.solid(x2 - 24, y1, x2, y2);
+  b.solid(x1 + 24, y1, x2 - 24, y1 + 24);
+}
+
+// Ground from wall to wall, the same on both sides of x = 0.
+void MirroredGround(MapBuilder& b, float halfWidth, float ground) {
+  b.solid(-halfWidth, ground, halfWidth, ground + 40);
+  b.solidPair(-halfWidth, 0, -halfWidth + 24, ground);
+}
+
+// A shaft climbed on springs: pads at the inner end of every ledge throw a soldier up and
+// across to the ledge above on the other side; jetpacks lie at the foot and halfway up.
+GameMap BounceShaft() {
+  MapBuilder b("Bounce Shaft");
+  constexpr float kFloor = 2000.0f;
+  Box(b, 0, 0, 900, kFloor);
+  b.bouncer(400, kFloor - 24, 500, kFloor, -12.0f);
+  for (int level = 1; level <= 10; ++level) {
+    const float y = kFloor - 150.0f * level;
+    if (level % 2 == 1) {
+      b.solid(24, y, 340, y + 24);
+      if (level < 10) b.bouncer(300, y - 24, 340, y, -9.0f);
+    } else {
+      b.solid(560, y, 876, y + 24);
+      if (level < 10) b.bouncer(560, y - 24, 600, y, -9.0f);
+    }
+  }
+  for (float x : {80.0f, 250.0f}) b.spawn(x, kFloor, 1);
+  for (float x : {650.0f, 820.0f}) b.spawn(x, kFloor, 2);
+  for (int level = 1; level <= 8; ++level) {
+    const float y = kFloor - 150.0f * level;
+    if (level % 2 == 1)
+      b.spawn(120, y, 1);
+    else
+      b.spawn(780, y, 2);
+  }
+  b.item(Powerup::kJetpack, 180, kFloor);
+  b.item(Powerup::kJetpack, 720, kFloor);
+  b.item(Powerup::kJetpack, 200, kFloor - 750);
+  b.item(Powerup::kHealth, 700, kFloor - 600);
+  b.item(Powerup::kArmour, 200, kFloor - 1050);
+  b.item(Powerup::kAmmo, 700, kFloor - 1200);
+  b.weapon("M4", 330, kFloor);
+  b.weapon("SG", 560, kFloor);
+  b.weapon("GL", 160, kFloor - 450);
+  b.weapon("RL", 700, kFloor - 900);
+  b.weapon("SR", 700, kFloor - 1500);
+  return b.finish();
+}
+
+// Three tunnels stacked so tight that a jump meets the roof: knee-high barricades give cover to
+// whoever crouches behind them, and steps under holes in the floors lead from tunnel to tunnel.
+GameMap LowCaves() {
+  MapBuilder b("Low Caves");
+  constexpr float kBottom = 600.0f;
+  constexpr float kLevel = 80.0f;  // floor to floor; 56 clear under each roof
+  Box(b, 0, kBottom - 2 * kLevel - 80, 2400, kBottom);
+  // Holes in the middle and upper floors, staggered so every tunnel has a way up and down.
+  const float middleHoles[] = {500, 1700};
+  const float upperHoles[] = {1100};
+  const float middle = kBottom - kLevel;
+  const float upper = kBottom - 2 * kLevel;
+  b.solid(24, middle, 500, middle + 24);
+  b.solid(660, middle, 1700, middle + 24);
+  b.solid(1860, middle, 2376, middle + 24);
+  b.solid(24, upper, 1100, upper + 24);
+  b.solid(1260, upper, 2376, upper + 24);
+  // A step under the far side of every hole: from its top a jump against the floor's face
+  // above climbs onto it before the roof stops the jump.
+  for (float hole : middleHoles) b.solid(hole + 90, kBottom - 40, hole + 150, kBottom);
+  for (float hole : upperHoles) b.solid(hole + 90, middle - 40, hole + 150, middle);
+  // Barricades lower than a crouching soldier's head is high: cover only for those who crouch.
+  for (float x : {300.0f, 1000.0f, 1400.0f, 2100.0f}) b.solid(x, kBottom - 14, x + 24, kBottom);
+  for (float x : {250.0f, 1000.0f, 2150.0f}) b.solid(x, middle - 14, x + 24, middle);
+  for (float x : {600.0f, 1700.0f}) b.solid(x, upper - 14, x + 24, upper);
+
+  for (float x : {80.0f, 800.0f}) b.spawn(x, kBottom, 1);
+  for (float x : {1600.0f, 2320.0f}) b.spawn(x, kBottom, 2);
+  for (float x : {120.0f, 900.0f}) b.spawn(x, middle, 1);
+  for (float x : {1500.0f, 2280.0f}) b.spawn(x, middle, 2);
+  b.spawn(200, upper, 1);
+  b.spawn(2200, upper, 2);
+  b.weapon("SG", 700, kBottom);
+  b.weapon("Flamer", 1950, kBottom);
+  b.weapon("C4", 1300, kBottom);
+  b.weapon("M4", 800, middle);
+  b.weapon("Blaster", 1600, middle);
+  b.weapon("GL", 1500, upper);
+  b.item(Powerup::kHealth, 150, kBottom);
+  b.item(Powerup::kArmour, 1350, upper);
+  b.item(Powerup::kAmmo, 2250, kBottom);
+  b.item(Powerup::kHealth, 2000, middle);
+  b.item(Powerup::kJetpack, 1150, kBottom);
+  return b.finish();
+}
+
+// Two towers, red in the west and blue in the east, climbed by staggered floors; the sniper
+// rifles lie on their tops, across a long open gap with a little cover on the ground below.
+GameMap SniperTowers() {
+  MapBuilder b("Sniper Towers");
+  constexpr float kGround = 1000.0f;
+  MirroredGround(b, 1700, kGround);
+  b.solidPair(-1676, 930, -1320, kGround);  // the tower's foot, a jump high
+  // Floors alternate sides, each 70 above the last and 60 clear of the one below sideways.
+  for (int floor = 1; floor <= 5; ++floor) {
+    const float y = kGround - kStep * (floor + 1);
+    if (floor % 2 == 1)
+      b.solidPair(-1260, y, -1080, y + 24);
+    else
+      b.solidPair(-1676, y, -1320, y + 24);
+  }
+  b.solidPair(-1104, kGround - kStep * 6 - 40, -1080, kGround - kStep * 6);          // parapet at the top
+  for (float x : {-700.0f, -250.0f}) b.solidPair(x, kGround - 40, x + 30, kGround);  // cover
+  b.solid(-90, kGround - 60, 90, kGround);                                           // a mound in the middle
+
+  const float redSpawns[][2] = {{-1150, kGround},
+                                {-1500, 930},
+                                {-1400, 930},
+                                {-1200, kGround - 2 * kStep},
+                                {-1500, kGround - 3 * kStep},
+                                {-1200, kGround - 4 * kStep},
+                                {-1500, kGround - 5 * kStep},
+                                {-1150, kGround - 6 * kStep}};
+  for (const auto& s : redSpawns) {
+    b.spawn(s[0], s[1], 1);
+    b.spawn(-s[0], s[1], 2);
+  }
+  for (int side : {-1, 1}) {
+    b.weapon("SR", side * 1200.0f, kGround - 6 * kStep);
+    b.weapon("M4", side * 1500.0f, kGround - 3 * kStep);
+    b.item(Powerup::kHealth, side * 1600.0f, 930);
+    b.item(Powerup::kJetpack, side * 1000.0f, kGround);
+    b.item(Powerup::kAmmo, side * 1500.0f, kGround - 5 * kStep);
+  }
+  b.weapon("RL", 0, kGround - 60);
+  b.weapon("GL", -450, kGround);
+  b.weapon("SG", 450, kGround);
+  b.item(Powerup::kArmour, 300, kGround);
+  return b.finish();
+}
+
+// One small room for two to four: a floor, a step up to each side ledge and a perch between.
+GameMap DuelRoom() {
+  MapBuilder b("Duel Room");
+  constexpr float kFloor = 456.0f;
+  Box(b, 0, 0, 640, kFloor);
+  b.solid(220, kFloor - 40, 280, kFloor);
+  b.solid(360, kFloor - 40, 420, kFloor);
+  b.solid(24, kFloor - 120, 200, kFloor - 96);
+  b.solid(440, kFloor - 120, 616, kFloor - 96);
+  b.solid(260, kFloor - 200, 380, kFloor - 176);
+  for (float x : {60.0f, 160.0f, 480.0f, 580.0f}) b.spawn(x, kFloor, x < 320 ? 1 : 2);
+  b.spawn(60, kFloor - 120, 1);
+  b.spawn(160, kFloor - 120, 1);
+  b.spawn(480, kFloor - 120, 2);
+  b.spawn(580, kFloor - 120, 2);
+  b.weapon("SG", 320, kFloor);
+  b.weapon("RL", 320, kFloor - 200);
+  b.item(Powerup::kHealth, 110, kFloor - 120);
+  b.item(Powerup::kArmour, 530, kFloor - 120);
+  b.item(Powerup::kAmmo, 250, kFloor - 40);
+  return b.finish();
+}
+
+// A team map: each team's base is a two-storey house at its end, and the hill in the middle
+// holds the rocket launcher and the armour everyone fights over.
+GameMap TwoBases() {
+  MapBuilder b("Two Bases");
+  constexpr float kGround = 1000.0f;
+  MirroredGround(b, 2600, kGround);
+  // The house, climbed from a step outside: its upper floor, a landing, and the roof.
+  b.solidPair(-1990, kGround - 40, -1930, kGround);
+  b.solidPair(-2576, kGround - 110, -2050, kGround - 86);
+  b.solidPair(-2000, kGround - 180, -1900, kGround - 156);
+  b.solidPair(-2576, kGround - 250, -2060, kGround - 226);
+  // The hill: three steps up each side to a plateau.
+  b.solidPair(-400, kGround - 40, -300, kGround);
+  b.solidPair(-300, kGround - 80, -200, kGround);
+  b.solid(-200, kGround - 120, 200, kGround);
+  // Cover between the bases and the hill, and a floating deck over each approach.
+  b.solidPair(-1400, kGround - 48, -1360, kGround);
+  b.solidPair(-900, kGround - 48, -870, kGround);
+  b.solidPair(-1300, kGround - 120, -1000, kGround - 96);
+
+  const float redSpawns[][2] = {{-2500, kGround},       {-2300, kGround},       {-2150, kGround},
+                                {-2500, kGround - 110}, {-2300, kGround - 110}, {-2100, kGround - 110},
+                                {-2450, kGround - 250}, {-2250, kGround - 250}};
+  for (const auto& s : redSpawns) {
+    b.spawn(s[0], s[1], 1);
+    b.spawn(-s[0], s[1], 2);
+  }
+  for (int side : {-1, 1}) {
+    b.item(Powerup::kHealth, side * 2400.0f, kGround);
+    b.item(Powerup::kJetpack, side * 2200.0f, kGround - 110);
+    b.item(Powerup::kAmmo, side * 2350.0f, kGround - 250);
+    b.weapon("M4", side * 1800.0f, kGround);
+    b.weapon("SG", side * 1150.0f, kGround - 120);
+    b.weapon("GL", side * 700.0f, kGround);
+  }
+  b.weapon("RL", -100, kGround - 120);
+  b.weapon("Blaster", 100, kGround - 120);
+  b.item(Powerup::kArmour, 0, kGround - 120);
+  return b.finish();
+}
+
+// Ledges fall away in steps from both walls towards a pit of springs in the middle, which
+// throw soldiers back up to the high ground: one long way down, one quick way up.
+GameMap Cascade() {
+  MapBuilder b("Cascade");
+  constexpr float kFloor = 900.0f;
+  Box(b, -1200, 0, 1200, kFloor);
+  // Four ledges a side, each 70 below the last and 60 beyond it: walking off one lands on the next.
+  for (int i = 0; i < 4; ++i) {
+    const float y = kFloor - 380.0f + kStep * i;
+    const float x1 = -1176.0f + 260.0f * i;
+    b.solidPair(x1, y, x1 + 200, y + 24);
+  }
+  for (float x : {-150.0f, 50.0f}) b.bouncer(x, kFloor - 24, x + 100, kFloor, -13.0f);
+  // Springs in the first gaps throw a soldier back onto the highest ledges.
+  b.bouncer(-976, kFloor - 24, -916, kFloor, -10.0f);
+  b.bouncer(916, kFloor - 24, 976, kFloor, -10.0f);
+
+  for (float x : {-1100.0f, -800.0f, -500.0f, -300.0f}) {
+    b.spawn(x, kFloor, 1);
+    b.spawn(-x, kFloor, 2);
+  }
+  b.spawn(-1100, kFloor - 380, 1);
+  b.spawn(1100, kFloor - 380, 2);
+  b.weapon("RL", -1000, kFloor - 380);
+  b.weapon("Flamer", 1000, kFloor - 380);
+  b.weapon("M4", -600, kFloor);
+  b.weapon("SG", 600, kFloor);
+  b.weapon("Blaster", 0, kFloor);
+  b.item(Powerup::kJetpack, -400, kFloor);
+  b.item(Powerup::kJetpack, 400, kFloor);
+  b.item(Powerup::kHealth, -550, kFloor - 380 + 2 * kStep);
+  b.item(Powerup::kArmour, 550, kFloor - 380 + 2 * kStep);
+  b.item(Powerup::kAmmo, -250, kFloor);
+  return b.finish();
+}
+
+// Wide open ground with scattered rocks to hide behind and three trees to climb for the view.
+GameMap OpenField() {
+  MapBuilder b("Open Field");
+  constexpr float kGround = 1000.0f;
+  b.solid(0, kGround, 4000, kGround + 40);
+  b.solid(0, 0, 24, kGround);
+  b.solid(3976, 0, 4000, kGround);
+  // Rocks: width and height vary so that some hide a crouching soldier and some a standing one.
+  const float rocks[][3] = {{300, 40, 20},  {700, 60, 36},  {1150, 30, 48}, {1500, 50, 24}, {1900, 70, 40},
+                            {2350, 40, 52}, {2700, 60, 30}, {3100, 30, 44}, {3500, 50, 20}, {3800, 40, 36}};
+  for (const auto& r : rocks) b.solid(r[0], kGround - r[2], r[0] + r[1], kGround);
+  // Trees: a stump a jump high beside the trunk, a bough a jump above it, the crown above that.
+  for (float x : {900.0f, 2000.0f, 3200.0f}) {
+    b.solid(x - 80, kGround - 60, x - 20, kGround);
+    b.solid(x - 12, kGround - 200, x + 12, kGround);
+    b.solid(x + 40, kGround - 130, x + 180, kGround - 106);
+    b.solid(x - 180, kGround - 200, x - 40, kGround - 176);
+  }
+  for (float x : {100.0f, 500.0f, 1300.0f, 1700.0f}) b.spawn(x, kGround, 1);
+  for (float x : {2300.0f, 2900.0f, 3400.0f, 3900.0f}) b.spawn(x, kGround, 2);
+  b.spawn(1000, kGround - 130, 1);
+  b.spawn(3300, kGround - 130, 2);
+  const char* weapons[] = {"M4", "SR", "RL", "SG", "GL", "Flamer"};
+  const float places[] = {600, 2100, 2600, 1400, 3300, 3700};
+  for (int i = 0; i < 6; ++i) b.weapon(weapons[i], places[i], kGround);
+  b.weapon("SR", 790, kGround - 200);
+  b.item(Powerup::kJetpack, 1000, kGround);
+  b.item(Powerup::kJetpack, 3000, kGround);
+  b.item(Powerup::kHealth, 200, kGround);
+  b.item(Powerup::kHealth, 3850, kGround);
+  b.item(Powerup::kArmour, 2110, kGround - 130);
+  b.item(Powerup::kAmmo, 2200, kGround);
+  return b.finish();
+}
+
+}  // namespace
+
+std::vector<MapLayout> MoreMaps() {
+  std::vector<MapLayout> maps;
+  maps.push_back({"shaft.qfm", BounceShaft()});
+  maps.push_back({"caves.qfm", LowCaves()});
+  maps.push_back({"towers.qfm", SniperTowers()});
+  maps.push_back({"duel.qfm", DuelRoom()});
+  maps.push_back({"bases.qfm", TwoBases()});
+  maps.push_back({"cascade.qfm", Cascade()});
+  maps.push_back({"field.qfm", OpenField()});
+  return maps;
+}
+
+}  // namespace content
