@@ -65,12 +65,13 @@ TEST_P(BotsOnEveryMap, NobodyFallsOffAndOnTheSpireTheyFly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedMaps, BotsOnEveryMap,
-                         testing::Values(Match{"dm1", "ffa", false}, Match{"expanse", "ffa", false},
-                                         Match{"forts", "ffa", false}, Match{"forts", "team", false},
-                                         Match{"spire", "ffa", true}, Match{"springs", "ffa", false}),
-                         [](const testing::TestParamInfo<Match>& info) {
-                           return std::string(info.param.map) + "_" + info.param.mode;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedMaps, BotsOnEveryMap,
+    testing::Values(Match{"dm1", "ffa", false}, Match{"expanse", "ffa", false}, Match{"forts", "ffa", false},
+                    Match{"forts", "team", false}, Match{"spire", "ffa", true}, Match{"springs", "ffa", false},
+                    Match{"shaft", "ffa", true}, Match{"caves", "ffa", false}, Match{"towers", "team", false},
+                    Match{"duel", "ffa", false}, Match{"bases", "team", false}, Match{"cascade", "ffa", false},
+                    Match{"field", "ffa", false}),
+    [](const testing::TestParamInfo<Match>& info) { return std::string(info.param.map) + "_" + info.param.mode; });
 
 }  // namespace

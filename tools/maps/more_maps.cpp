@@ -23,7 +23,8 @@ void MirroredGround(MapBuilder& b, float halfWidth, float ground) {
 }
 
 // A shaft climbed on springs: pads at the inner end of every ledge throw a soldier up and
-// across to the ledge above on the other side; jetpacks lie at the foot and halfway up.
+// across to the ledge above on the other side; jetpacks lie at the foot and halfway up. The
+// ledges stop short of the walls, so whoever carries a jetpack meets an end to take off from.
 GameMap BounceShaft() {
   MapBuilder b("Bounce Shaft");
   constexpr float kFloor = 2000.0f;
@@ -32,10 +33,10 @@ GameMap BounceShaft() {
   for (int level = 1; level <= 10; ++level) {
     const float y = kFloor - 150.0f * level;
     if (level % 2 == 1) {
-      b.solid(24, y, 340, y + 24);
+      b.solid(100, y, 340, y + 24);
       if (level < 10) b.bouncer(300, y - 24, 340, y, -9.0f);
     } else {
-      b.solid(560, y, 876, y + 24);
+      b.solid(560, y, 800, y + 24);
       if (level < 10) b.bouncer(560, y - 24, 600, y, -9.0f);
     }
   }
@@ -44,21 +45,21 @@ GameMap BounceShaft() {
   for (int level = 1; level <= 8; ++level) {
     const float y = kFloor - 150.0f * level;
     if (level % 2 == 1)
-      b.spawn(120, y, 1);
+      b.spawn(150, y, 1);
     else
-      b.spawn(780, y, 2);
+      b.spawn(750, y, 2);
   }
   b.item(Powerup::kJetpack, 180, kFloor);
   b.item(Powerup::kJetpack, 720, kFloor);
   b.item(Powerup::kJetpack, 200, kFloor - 750);
   b.item(Powerup::kHealth, 700, kFloor - 600);
   b.item(Powerup::kArmour, 200, kFloor - 1050);
-  b.item(Powerup::kAmmo, 700, kFloor - 1200);
+  b.item(Powerup::kAmmo, 700, kFloor - 1500);
   b.weapon("M4", 330, kFloor);
   b.weapon("SG", 560, kFloor);
   b.weapon("GL", 160, kFloor - 450);
   b.weapon("RL", 700, kFloor - 900);
-  b.weapon("SR", 700, kFloor - 1500);
+  b.weapon("SR", 700, kFloor - 1200);
   return b.finish();
 }
 
@@ -123,9 +124,9 @@ GameMap SniperTowers() {
     else
       b.solidPair(-1676, y, -1320, y + 24);
   }
-  b.solidPair(-1104, kGround - kStep * 6 - 40, -1080, kGround - kStep * 6);          // parapet at the top
-  for (float x : {-700.0f, -250.0f}) b.solidPair(x, kGround - 40, x + 30, kGround);  // cover
-  b.solid(-90, kGround - 60, 90, kGround);                                           // a mound in the middle
+  b.solidPair(-1104, kGround - kStep * 6 - 40, -1080, kGround - kStep * 6);  // parapet at the top
+  b.solidPair(-700, kGround - 40, -670, kGround);                            // cover
+  b.solid(-90, kGround - 40, 90, kGround);                                   // a mound in the middle
 
   const float redSpawns[][2] = {{-1150, kGround},
                                 {-1500, 930},
@@ -146,7 +147,7 @@ GameMap SniperTowers() {
     b.item(Powerup::kJetpack, side * 1000.0f, kGround);
     b.item(Powerup::kAmmo, side * 1500.0f, kGround - 5 * kStep);
   }
-  b.weapon("RL", 0, kGround - 60);
+  b.weapon("RL", 0, kGround - 40);
   b.weapon("GL", -450, kGround);
   b.weapon("SG", 450, kGround);
   b.item(Powerup::kArmour, 300, kGround);
@@ -170,34 +171,32 @@ GameMap DuelRoom() {
   b.spawn(580, kFloor - 120, 2);
   b.weapon("SG", 320, kFloor);
   b.weapon("RL", 320, kFloor - 200);
-  b.item(Powerup::kHealth, 110, kFloor - 120);
-  b.item(Powerup::kArmour, 530, kFloor - 120);
+  b.weapon("M4", 150, kFloor - 120);
+  b.weapon("Flamer", 490, kFloor - 120);
+  b.item(Powerup::kHealth, 70, kFloor - 120);
+  b.item(Powerup::kArmour, 570, kFloor - 120);
   b.item(Powerup::kAmmo, 250, kFloor - 40);
   return b.finish();
 }
 
 // A team map: each team's base is a two-storey house at its end, and the hill in the middle
-// holds the rocket launcher and the armour everyone fights over.
+// holds the rocket launcher and the armour everyone fights over. Nothing stands on the open
+// ground between, so the way to the hill is a run under fire with only the decks overhead.
 GameMap TwoBases() {
   MapBuilder b("Two Bases");
   constexpr float kGround = 1000.0f;
   MirroredGround(b, 2600, kGround);
-  // The house, climbed from a step outside: its upper floor, a landing, and the roof.
-  b.solidPair(-1990, kGround - 40, -1930, kGround);
-  b.solidPair(-2576, kGround - 110, -2050, kGround - 86);
+  // The house, climbed from a step at its back wall: the upper floor, a landing, and the roof.
+  b.solidPair(-2576, kGround - 40, -2500, kGround);
+  b.solidPair(-2400, kGround - 110, -2050, kGround - 86);
   b.solidPair(-2000, kGround - 180, -1900, kGround - 156);
   b.solidPair(-2576, kGround - 250, -2060, kGround - 226);
-  // The hill: three steps up each side to a plateau.
-  b.solidPair(-400, kGround - 40, -300, kGround);
-  b.solidPair(-300, kGround - 80, -200, kGround);
-  b.solid(-200, kGround - 120, 200, kGround);
-  // Cover between the bases and the hill, and a floating deck over each approach.
-  b.solidPair(-1400, kGround - 48, -1360, kGround);
-  b.solidPair(-900, kGround - 48, -870, kGround);
-  b.solidPair(-1300, kGround - 120, -1000, kGround - 96);
+  // The hill, one step up, and a deck over each approach: cover from above only.
+  b.solid(-300, kGround - 40, 300, kGround);
+  b.solidPair(-1300, kGround - 130, -1000, kGround - 106);
 
-  const float redSpawns[][2] = {{-2500, kGround},       {-2300, kGround},       {-2150, kGround},
-                                {-2500, kGround - 110}, {-2300, kGround - 110}, {-2100, kGround - 110},
+  const float redSpawns[][2] = {{-2300, kGround},       {-2150, kGround},       {-1950, kGround},
+                                {-2350, kGround - 110}, {-2200, kGround - 110}, {-2100, kGround - 110},
                                 {-2450, kGround - 250}, {-2250, kGround - 250}};
   for (const auto& s : redSpawns) {
     b.spawn(s[0], s[1], 1);
@@ -205,15 +204,15 @@ GameMap TwoBases() {
   }
   for (int side : {-1, 1}) {
     b.item(Powerup::kHealth, side * 2400.0f, kGround);
-    b.item(Powerup::kJetpack, side * 2200.0f, kGround - 110);
+    b.item(Powerup::kJetpack, side * 2300.0f, kGround - 110);
     b.item(Powerup::kAmmo, side * 2350.0f, kGround - 250);
     b.weapon("M4", side * 1800.0f, kGround);
-    b.weapon("SG", side * 1150.0f, kGround - 120);
-    b.weapon("GL", side * 700.0f, kGround);
+    b.weapon("SG", side * 1150.0f, kGround);
+    b.weapon("GL", side * 600.0f, kGround);
   }
-  b.weapon("RL", -100, kGround - 120);
-  b.weapon("Blaster", 100, kGround - 120);
-  b.item(Powerup::kArmour, 0, kGround - 120);
+  b.weapon("RL", -150, kGround - 40);
+  b.weapon("Blaster", 150, kGround - 40);
+  b.item(Powerup::kArmour, 0, kGround - 40);
   return b.finish();
 }
 
@@ -245,8 +244,9 @@ GameMap Cascade() {
   b.weapon("M4", -600, kFloor);
   b.weapon("SG", 600, kFloor);
   b.weapon("Blaster", 0, kFloor);
-  b.item(Powerup::kJetpack, -400, kFloor);
-  b.item(Powerup::kJetpack, 400, kFloor);
+  // On the second ledges, where whoever takes one soon reaches an end to take off from.
+  b.item(Powerup::kJetpack, -800, kFloor - 380 + kStep);
+  b.item(Powerup::kJetpack, 800, kFloor - 380 + kStep);
   b.item(Powerup::kHealth, -550, kFloor - 380 + 2 * kStep);
   b.item(Powerup::kArmour, 550, kFloor - 380 + 2 * kStep);
   b.item(Powerup::kAmmo, -250, kFloor);
