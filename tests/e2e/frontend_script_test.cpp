@@ -68,9 +68,11 @@ TEST(FrontEndScript, MapScreensStartTheHighlightedMap) {
   for (const Case& c : cases) {
     GameFolder folder;
     int frame = 5;
-    ASSERT_EQ(RunScript(folder, Taps(frame, c.keys), frame + 20), 0) << folder.Errors();
+    // The script first: the run must last until after its last tap.
+    const std::string script = Taps(frame, c.keys);
+    ASSERT_EQ(RunScript(folder, script, frame + 20), 0) << folder.Errors();
     const std::string console = folder.ReadFile("console.txt");
-    EXPECT_NE(console.find("Loading map " + c.map + "...\nLoad successful.\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("Loading map " + c.map + "...\nLoad successful.\n"), std::string::npos) << c.map << console;
     EXPECT_EQ(console.find("Loading map", console.find("Loading map") + 1), std::string::npos) << console;
   }
 }

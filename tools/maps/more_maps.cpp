@@ -16,9 +16,11 @@ void Box(MapBuilder& b, float x1, float y1, float x2, float y2) {
   b.solid(x1 + 24, y1, x2 - 24, y1 + 24);
 }
 
-// Ground from wall to wall, the same on both sides of x = 0.
-void MirroredGround(MapBuilder& b, float halfWidth, float ground) {
-  b.solid(-halfWidth, ground, halfWidth, ground + 40);
+// Ground from wall to wall, the same on both sides of x = 0, sunk by depth between -dipHalf
+// and dipHalf: anyone walks down into the dip, and getting out takes a jump.
+void MirroredGround(MapBuilder& b, float halfWidth, float ground, float dipHalf, float depth) {
+  b.solidPair(-halfWidth, ground, -dipHalf, ground + depth + 40);
+  b.solid(-dipHalf, ground + depth, dipHalf, ground + depth + 40);
   b.solidPair(-halfWidth, 0, -halfWidth + 24, ground);
 }
 
@@ -110,11 +112,13 @@ GameMap LowCaves() {
 }
 
 // Two towers, red in the west and blue in the east, climbed by staggered floors; the sniper
-// rifles lie on their tops, across a long open gap with a little cover on the ground below.
+// rifles lie on their tops, across a long open gap with a little cover on the ground below and
+// the rocket launcher in a trench halfway.
 GameMap SniperTowers() {
   MapBuilder b("Sniper Towers");
   constexpr float kGround = 1000.0f;
-  MirroredGround(b, 1700, kGround);
+  constexpr float kTrench = kGround + 40.0f;  // the trench between the towers
+  MirroredGround(b, 1700, kGround, 200, kTrench - kGround);
   b.solidPair(-1676, 930, -1320, kGround);  // the tower's foot, a jump high
   // Floors alternate sides, each 70 above the last and 60 clear of the one below sideways.
   for (int floor = 1; floor <= 5; ++floor) {
@@ -126,7 +130,6 @@ GameMap SniperTowers() {
   }
   b.solidPair(-1104, kGround - kStep * 6 - 40, -1080, kGround - kStep * 6);  // parapet at the top
   b.solidPair(-700, kGround - 40, -670, kGround);                            // cover
-  b.solid(-90, kGround - 40, 90, kGround);                                   // a mound in the middle
 
   const float redSpawns[][2] = {{-1150, kGround},
                                 {-1500, 930},
@@ -144,12 +147,12 @@ GameMap SniperTowers() {
     b.weapon("SR", side * 1200.0f, kGround - 6 * kStep);
     b.weapon("M4", side * 1500.0f, kGround - 3 * kStep);
     b.item(Powerup::kHealth, side * 1600.0f, 930);
-    b.item(Powerup::kJetpack, side * 1000.0f, kGround);
+    b.item(Powerup::kJetpack, side * 1100.0f, kGround - 2 * kStep);  // at a floor end, to take off from
     b.item(Powerup::kAmmo, side * 1500.0f, kGround - 5 * kStep);
   }
-  b.weapon("RL", 0, kGround - 40);
-  b.weapon("GL", -450, kGround);
-  b.weapon("SG", 450, kGround);
+  b.weapon("RL", 0, kTrench);
+  b.weapon("GL", -1200, kGround);
+  b.weapon("SG", 1200, kGround);
   b.item(Powerup::kArmour, 300, kGround);
   return b.finish();
 }
@@ -179,24 +182,25 @@ GameMap DuelRoom() {
   return b.finish();
 }
 
-// A team map: each team's base is a two-storey house at its end, and the hill in the middle
+// A team map: each team's base is a two-storey house at its end, and the hollow in the middle
 // holds the rocket launcher and the armour everyone fights over. Nothing stands on the open
-// ground between, so the way to the hill is a run under fire with only the decks overhead.
+// ground between, so the way to the hollow is a run under fire with only the decks overhead.
 GameMap TwoBases() {
   MapBuilder b("Two Bases");
   constexpr float kGround = 1000.0f;
-  MirroredGround(b, 2600, kGround);
+  constexpr float kHollow = kGround + 60.0f;
+  MirroredGround(b, 2600, kGround, 300, kHollow - kGround);
   // The house, climbed from a step at its back wall: the upper floor, a landing, and the roof.
   b.solidPair(-2576, kGround - 40, -2500, kGround);
   b.solidPair(-2400, kGround - 110, -2050, kGround - 86);
   b.solidPair(-2000, kGround - 180, -1900, kGround - 156);
   b.solidPair(-2576, kGround - 250, -2060, kGround - 226);
-  // The hill, one step up, and a deck over each approach: cover from above only.
-  b.solid(-300, kGround - 40, 300, kGround);
+  // A deck over each approach: cover from above only.
   b.solidPair(-1300, kGround - 130, -1000, kGround - 106);
 
-  const float redSpawns[][2] = {{-2300, kGround},       {-2150, kGround},       {-1950, kGround},
-                                {-2350, kGround - 110}, {-2200, kGround - 110}, {-2100, kGround - 110},
+  // Most in the house; one on the deck and one in the open bring the fight to the middle.
+  const float redSpawns[][2] = {{-2300, kGround},       {-1950, kGround},       {-1150, kGround - 130},
+                                {-700, kGround},        {-2350, kGround - 110}, {-2100, kGround - 110},
                                 {-2450, kGround - 250}, {-2250, kGround - 250}};
   for (const auto& s : redSpawns) {
     b.spawn(s[0], s[1], 1);
@@ -210,9 +214,9 @@ GameMap TwoBases() {
     b.weapon("SG", side * 1150.0f, kGround);
     b.weapon("GL", side * 600.0f, kGround);
   }
-  b.weapon("RL", -150, kGround - 40);
-  b.weapon("Blaster", 150, kGround - 40);
-  b.item(Powerup::kArmour, 0, kGround - 40);
+  b.weapon("RL", -150, kHollow);
+  b.weapon("Blaster", 150, kHollow);
+  b.item(Powerup::kArmour, 0, kHollow);
   return b.finish();
 }
 
