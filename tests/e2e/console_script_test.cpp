@@ -152,7 +152,7 @@ TEST(ConsoleScript, TabCompletesAndUpRecallsLinesOfTheLastRun) {
                    "90 key tap Enter\n");
   ASSERT_EQ(folder.Run(options), 0) << folder.Errors();
   const std::string first = folder.ReadFile("console.txt");
-  EXPECT_NE(first.find("maplist  map  maxclients\n>maplist \ndm1\n"), std::string::npos) << first;
+  EXPECT_NE(first.find("maplist  map  maxclients\n>maplist \nbases\n"), std::string::npos) << first;
   EXPECT_NE(first.find(">map springs \nLoading map springs.qfm...\nLoad successful.\n"), std::string::npos) << first;
   EXPECT_NE(first.find(">give banana\nThere is no \"banana\" to give"), std::string::npos) << first;
 
