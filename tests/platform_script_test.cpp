@@ -61,6 +61,9 @@ TEST(Script, BadLinesNameTheFileAndLine) {
       {"1 quit\n2147483646 type ab\n", "line 2"},
       {"1000000001 quit\n", "line 1"},
       {"1 type " + std::string(100001, 'a') + "\n", "line 1"},
+      {"1 pad tap select\n", "line 1"},
+      {"1 pad axis leftx 40000\n", "line 1"},
+      {"1 pad axis dpup 100\n", "line 1"},
   };
   for (const auto& c : cases) {
     platform::Script script;

@@ -81,6 +81,18 @@ class Shot {
   std::string bytes;
 };
 
+// The HUD's ammunition row of a game screenshot, bar and text: the same pixels mean the same
+// ammunition.
+inline std::string AmmoRow(const Shot& shot) {
+  std::string pixels;
+  for (int y = 25; y < 40; ++y)
+    for (int x = 10; x < 110; ++x) {
+      const Rgb c = shot.At(x, y);
+      pixels += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+    }
+  return pixels;
+}
+
 // Colours the pictures are checked against.
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kRed{255, 0, 0};

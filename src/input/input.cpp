@@ -184,7 +184,68 @@ void InputSystem::Update(Console* console, KeyEventTarget& target) {
   stateAtEvent = previousState;
   HoldBackConsoleKeys(console);
   for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
+  if (window)
+    for (const platform::PadEvent& event : window->TakePadEvents()) DispatchPad(event, console, target);
   HoldBackConsoleKeys(console);
+}
+
+int InputSystem::KeyOfPadControl(platform::PadControl control, bool inPlay) const {
+  using platform::PadControl;
+  struct Layout {
+    PadControl control;
+    int action;   // in play, or -1
+    int playKey;  // in play when there is no action
+    int menuKey;
+  };
+  static constexpr Layout kLayout[] = {
+      {PadControl::A, kActionJump, 0, key::kEnter},
+      {PadControl::B, kActionJet, 0, key::kEscape},
+      {PadControl::X, kActionPrevWeapon, 0, key::kN},
+      {PadControl::Y, kActionNextWeapon, 0, key::kY},
+      {PadControl::Back, -1, key::kEscape, key::kEscape},
+      {PadControl::Start, -1, key::kP, key::kEnter},
+      {PadControl::LeftStickButton, kActionDropJetpack, 0, 0},
+      {PadControl::LeftShoulder, kActionAimUp, 0, 0},
+      {PadControl::RightShoulder, kActionAimDown, 0, 0},
+      {PadControl::DPadUp, kActionJump, 0, key::kUpArrow},
+      {PadControl::DPadDown, kActionCrouch, 0, key::kDownArrow},
+      {PadControl::DPadLeft, kActionMoveLeft, 0, key::kLeftArrow},
+      {PadControl::DPadRight, kActionMoveRight, 0, key::kRightArrow},
+      {PadControl::LeftStickLeft, kActionMoveLeft, 0, key::kLeftArrow},
+      {PadControl::LeftStickRight, kActionMoveRight, 0, key::kRightArrow},
+      {PadControl::LeftStickUp, kActionJump, 0, key::kUpArrow},
+      {PadControl::LeftStickDown, kActionCrouch, 0, key::kDownArrow},
+      {PadControl::RightStickUp, kActionAimUp, 0, key::kUpArrow},
+      {PadControl::RightStickDown, kActionAimDown, 0, key::kDownArrow},
+      {PadControl::LeftTrigger, kActionFireSecondary, 0, 0},
+      {PadControl::RightTrigger, kActionFirePrimary, 0, 0},
+  };
+  for (const Layout& layout : kLayout) {
+    if (layout.control != control) continue;
+    if (!inPlay) return layout.menuKey;
+    return layout.action >= 0 ? ActionKey(layout.action) : layout.playKey;
+  }
+  return key::kNone;
+}
+
+void InputSystem::DispatchPad(const platform::PadEvent& event, Console* console, KeyEventTarget& target) {
+  int& pressedKey = padKey[static_cast<int>(event.control)];
+  if (event.pressed) {
+    // The console is typed on the keyboard; the pad waits until it closes.
+    if (pressedKey != key::kNone || (console && console->IsOpen())) return;
+    pressedKey = KeyOfPadControl(event.control, target.AcceptsCommands());
+    if (pressedKey <= key::kNone || pressedKey > key::kCount) {
+      pressedKey = key::kNone;
+      return;
+    }
+    const int scanCode = scanCodeOfKey[pressedKey];
+    if (padHeld[scanCode]++ == 0) Dispatch({scanCode, true}, console, target);
+    return;
+  }
+  if (pressedKey == key::kNone) return;
+  const int scanCode = scanCodeOfKey[pressedKey];
+  pressedKey = key::kNone;
+  if (--padHeld[scanCode] == 0) Dispatch({scanCode, false}, console, target);
 }
 
 void InputSystem::HoldBackConsoleKeys(const Console* console) {
@@ -224,7 +285,8 @@ void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console
 bool InputSystem::IsKeyDown(int k) const {
   if (k <= key::kNone || k > key::kCount) return false;
   const int scanCode = scanCodeOfKey[k];
-  return (keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) != 0 && !heldBack[scanCode];
+  const bool down = (keyState[scanCode] & platform::KeyboardDevice::kKeyDownBit) != 0 || padHeld[scanCode] > 0;
+  return down && !heldBack[scanCode];
 }
 
 bool InputSystem::IsActionDown(int slot) const {

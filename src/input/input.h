@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard_device.h"
 
 class Console;
@@ -133,8 +134,12 @@ class InputSystem {
   // The fixed command codes for keys and bound actions, attached once after the bindings.
   void AttachCommandCodes();
 
-  // Reads the keyboard and dispatches this frame's events to the console or the target.
+  // Reads the keyboard and the pad and dispatches this frame's events to the console or the target.
   void Update(Console* console, KeyEventTarget& target);
+  // What a pad control stands for: in play the key of an action (so it follows rebinding) or
+  // a fixed key (Back for Escape, Start for P); in the menus and the quit prompt a menu key.
+  // 0 for nothing.
+  int KeyOfPadControl(platform::PadControl control, bool inPlay) const;
 
   // A key the open console took counts as up until it is released and pressed again, so
   // typed text never moves, fires or drops anything.
@@ -167,6 +172,8 @@ class InputSystem {
   void Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target);
   // Marks the console's keys held while it is open; releases the marks of keys that are up.
   void HoldBackConsoleKeys(const Console* console);
+  // A pad control pressed or let go, dispatched as the key it stands for.
+  void DispatchPad(const platform::PadEvent& event, Console* console, KeyEventTarget& target);
 
   platform::Window* window;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
@@ -174,6 +181,8 @@ class InputSystem {
   std::array<std::uint8_t, 256> stateAtEvent{};  // the Shift keys as of the event being dispatched
   std::array<int, 256> commandOnPress{};
   std::array<bool, 256> heldBack{};
+  std::array<int, 256> padHeld{};                        // pad controls holding each scan code
+  std::array<int, platform::kPadControlCount> padKey{};  // the key each held control pressed
   std::array<int, key::kCount + 1> scanCodeOfKey{};
   std::array<int, 256> keyOfScanCode{};
   std::array<int, kActionCount> actionKey{};

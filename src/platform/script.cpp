@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/gamepad.h"
 #include "platform/key_names.h"
 #include "platform/window.h"
 
@@ -148,6 +149,26 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
     events.push_back({frame, rest[1] == "down" ? Kind::ButtonDown : Kind::ButtonUp, rest[0] == "left" ? 0 : 1});
     return true;
   }
+  if (verb == "pad") {
+    if (rest.size() == 3 && rest[0] == "axis") {
+      const int axis = PadAxisOfName(rest[1]);
+      int value = 0;
+      if (axis < 0 || !ParseInt(rest[2], value) || value < -32768 || value > 32767) {
+        problem = "expected: pad axis AXIS VALUE (-32768 to 32767)";
+        return false;
+      }
+      events.push_back({frame, Kind::PadAxis, axis, value});
+      return true;
+    }
+    const int button = rest.size() == 2 ? PadButtonOfName(rest[1]) : -1;
+    if (button < 0 || (rest[0] != "down" && rest[0] != "up" && rest[0] != "tap")) {
+      problem = "expected: pad down|up|tap BUTTON or pad axis AXIS VALUE";
+      return false;
+    }
+    if (rest[0] != "up") events.push_back({frame, Kind::PadDown, button});
+    if (rest[0] != "down") events.push_back({rest[0] == "tap" ? frame + 1 : frame, Kind::PadUp, button});
+    return true;
+  }
   if (verb == "quit" && rest.empty()) {
     events.push_back({frame, Kind::Quit});
     return true;
@@ -202,6 +223,20 @@ void Script::PostEvents(int frame, const Window& window) {
       }
       case Kind::Quit:
         event.type = SDL_QUIT;
+        break;
+      // Reported as from no pad (-1): the window takes them whatever pad is plugged in.
+      case Kind::PadDown:
+      case Kind::PadUp:
+        event.type = scripted.kind == Kind::PadDown ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        event.cbutton.which = -1;
+        event.cbutton.button = static_cast<Uint8>(scripted.a);
+        event.cbutton.state = scripted.kind == Kind::PadDown ? SDL_PRESSED : SDL_RELEASED;
+        break;
+      case Kind::PadAxis:
+        event.type = SDL_CONTROLLERAXISMOTION;
+        event.caxis.which = -1;
+        event.caxis.axis = static_cast<Uint8>(scripted.a);
+        event.caxis.value = static_cast<Sint16>(scripted.b);
         break;
     }
     SDL_PushEvent(&event);

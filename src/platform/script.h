@@ -10,6 +10,9 @@ class Window;
 // drives exactly what a player drives. One event a line, '#' starts a comment:
 //   FRAME key down|up|tap KEYNAME    FRAME type TEXT    FRAME mouse X Y
 //   FRAME button left|right down|up  FRAME quit
+//   FRAME pad down|up|tap BUTTON     FRAME pad axis AXIS VALUE
+// Pad buttons and axes go by SDL's names ("a", "start", "dpup"; "leftx", "righttrigger"),
+// axis values from -32768 to 32767.
 class Script {
  public:
   // On failure, error names the file and line.
@@ -19,12 +22,12 @@ class Script {
   // Posts every event scheduled for this frame (frames count from 0).
   void PostEvents(int frame, const Window& window);
 
-  enum class Kind { KeyDown, KeyUp, Mouse, ButtonDown, ButtonUp, Quit };
+  enum class Kind { KeyDown, KeyUp, Mouse, ButtonDown, ButtonUp, Quit, PadDown, PadUp, PadAxis };
   struct Event {
     int frame;
     Kind kind;
-    int a = 0;  // key code, mouse x, or button (0 left, 1 right)
-    int b = 0;  // mouse y
+    int a = 0;  // key code, mouse x, button (0 left, 1 right), pad button or axis
+    int b = 0;  // mouse y or axis value
   };
   const std::vector<Event>& Events() const { return events; }
 

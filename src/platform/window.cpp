@@ -33,7 +33,10 @@ void SetIcon(SDL_Window* window) {
 
 bool StartPlatform() {
   std::signal(SIGXFSZ, SIG_IGN);
-  return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // Pads are a comfort: the game runs without them.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  return true;
 }
 
 bool DisplayMissing() {
@@ -86,7 +89,23 @@ std::unique_ptr<Window> Window::Create(const Options& options) {
 Window::Window(SDL_Window* window, bool openGL, bool syncToDisplay)
     : window(window), openGL(openGL), syncToDisplay(syncToDisplay) {}
 
-Window::~Window() { SDL_DestroyWindow(window); }
+Window::~Window() {
+  ClosePad();
+  SDL_DestroyWindow(window);
+}
+
+void Window::OpenPad(int deviceIndex) {
+  if (controller || !SDL_IsGameController(deviceIndex)) return;
+  controller = SDL_GameControllerOpen(deviceIndex);
+  if (controller) controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+void Window::ClosePad() {
+  pad.ReleaseAll();
+  if (controller) SDL_GameControllerClose(controller);
+  controller = nullptr;
+  controllerId = -1;
+}
 
 void Window::PumpEvents() {
   SDL_Event event;
@@ -117,6 +136,24 @@ void Window::PumpEvents() {
           messages.push_back({down ? MessageKind::RightButtonDown : MessageKind::RightButtonUp});
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(event.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (event.cdevice.which == controllerId) {
+          ClosePad();
+          for (int index = 0; index < SDL_NumJoysticks() && !controller; ++index) OpenPad(index);
+        }
+        break;
+      // Reports of another pad than the one in use are ignored; scripts report as no pad at all.
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (event.cbutton.which == controllerId || event.cbutton.which < 0)
+          pad.Button(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.which == controllerId || event.caxis.which < 0) pad.Axis(event.caxis.axis, event.caxis.value);
+        break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
         break;

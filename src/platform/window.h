@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
+
 struct SDL_Window;
+struct _SDL_GameController;
 
 namespace platform {
 
@@ -52,6 +55,9 @@ class Window {
   std::vector<RawKeyEvent> TakeKeyEvents();
   // True once after the window lost the keyboard focus (the keyboard must be re-read).
   bool TakeFocusLost();
+  // The game controller's presses and releases since the last call. One pad is used: the
+  // first plugged in, before or during play; when it goes, the next one present takes over.
+  std::vector<PadEvent> TakePadEvents() { return pad.TakeEvents(); }
   // Alt+Enter switches between the window and desktop full screen; the Enter of that press
   // never reaches the keyboard. True once after such a switch.
   bool TakeFullscreenToggled();
@@ -76,6 +82,8 @@ class Window {
   void WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const;
   // False for a key the window acts on itself rather than handing to the keyboard.
   bool ForKeyboard(int scancode, bool pressed);
+  void OpenPad(int deviceIndex);
+  void ClosePad();
 
   SDL_Window* window;
   bool openGL;
@@ -83,6 +91,9 @@ class Window {
   std::deque<WindowMessage> messages;
   std::vector<RawKeyEvent> keyEvents;
   bool focusLost = false;
+  _SDL_GameController* controller = nullptr;
+  int controllerId = -1;
+  PadReader pad;
   bool fullscreenToggled = false;
   bool altDown[2] = {false, false};  // left, right, as the events tell
   bool swallowEnterUp = false;

@@ -80,17 +80,6 @@ TEST(ConsoleScript, QuitTypedInTheOpenConsoleEndsTheRun) {
   }
 }
 
-// The HUD's ammunition row, bar and text: the same pixels mean the same ammunition.
-std::string AmmoRow(const Shot& shot) {
-  std::string pixels;
-  for (int y = 25; y < 40; ++y)
-    for (int x = 10; x < 110; ++x) {
-      const Rgb c = shot.At(x, y);
-      pixels += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
-    }
-  return pixels;
-}
-
 TEST(ConsoleScript, KeysTypedInTheConsoleDoNotActInTheGame) {
   // Space fires and Enter drops the jetpack with the shipped bindings. The player is alone,
   // has spawned by frame 400, and has a full pistol.
