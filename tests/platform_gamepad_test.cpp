@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app_fixture.h"
 #include "input/input.h"
 #include "platform/gamepad.h"
 
@@ -45,6 +46,7 @@ TEST(PadReader, AxesPressPastHalfwayAndReleaseNearRest) {
 }
 
 TEST(PadLayout, PlayFollowsTheBoundKeysAndTheMenusTakeArrowsEnterAndEscape) {
+  ScopedApplication app;
   InputSystem input{nullptr};
   input.RestoreShippedBindings();
   EXPECT_EQ(input.KeyOfPadControl(PadControl::RightTrigger, true), input.ActionKey(kActionFirePrimary));
