@@ -38,7 +38,10 @@ PictureSession::PictureSession(const std::string& gameFolder) {
   options.fixedStep = true;
   options.seed = 1;
   options.bitsPerPixel = 32;
-  application = std::make_unique<Application>(options, window.get());
+  // What the game writes as it starts (settings, console history, the log) goes to the scratch
+  // folder, not into the game folder the pictures are drawn from.
+  application =
+      std::make_unique<Application>(options, window.get(), UserFolders(scratchFolder, scratchFolder, scratchFolder));
   application->Initialise(RunOptions::kOpenGL, options.bitsPerPixel);
   if (!application->Renderer() || !application->Graphics()) problem = "the renderer did not start";
 }
