@@ -12,6 +12,7 @@ TEST(Settings, ValuesReadClampedAndBadOnesKeepTheDefault) {
     const char* text;
     int music, effects;
     bool fullscreen;
+    int frameRateCap = 144;
   };
   const Case cases[] = {
       {"", 10, 10, false},
@@ -21,6 +22,10 @@ TEST(Settings, ValuesReadClampedAndBadOnesKeepTheDefault) {
       {"MusicVolume=loud\nEffectsVolume=5x\nFullscreen=\n", 10, 10, false},
       {"musicvolume=2\n MusicVolume=2\nMusicVolume = 2\n", 10, 10, false},
       {"MusicVolume=2\nMusicVolume=8\n", 2, 10, false},
+      {"FrameRateCap=0\n", 10, 10, false, 0},
+      {"FrameRateCap=60\n", 10, 10, false, 60},
+      {"FrameRateCap=5000\n", 10, 10, false, 1000},
+      {"FrameRateCap=-1\n", 10, 10, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -29,6 +34,7 @@ TEST(Settings, ValuesReadClampedAndBadOnesKeepTheDefault) {
     EXPECT_EQ(settings.musicVolume, c.music);
     EXPECT_EQ(settings.effectsVolume, c.effects);
     EXPECT_EQ(settings.fullscreen, c.fullscreen);
+    EXPECT_EQ(settings.frameRateCap, c.frameRateCap);
   }
 }
 
@@ -36,7 +42,9 @@ TEST(Settings, WritingKeepsUnknownLinesInPlaceAndAddsMissingSettings) {
   Settings settings;
   settings.Parse("# mine\nLanguage=eo\n\nEffectsVolume=2\nEffectsVolume=9\nShadows=on\n");
   settings.musicVolume = 4;
-  EXPECT_EQ(settings.Text(), "# mine\nLanguage=eo\n\nEffectsVolume=2\nShadows=on\nMusicVolume=4\nFullscreen=0\n");
+  EXPECT_EQ(settings.Text(),
+            "# mine\nLanguage=eo\n\nEffectsVolume=2\nShadows=on\nMusicVolume=4\nFullscreen=0\n"
+            "FrameRateCap=144\n");
 
   Settings fresh;
   const std::string text = fresh.Text();

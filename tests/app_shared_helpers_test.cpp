@@ -114,6 +114,11 @@ TEST(RunOptions, FrameRateCap) {
       {{"--fixed-step", "--fps-cap", "50"}, 50},
   };
   for (const Case& c : cases) EXPECT_EQ(RunOptions::Parse(c.words).FrameRateCap(), c.cap) << c.words.size();
+  // The player's setting where the command line names no cap; 0 from the setting is no limit.
+  EXPECT_EQ(RunOptions::Parse({}).FrameRateCap(60), 60);
+  EXPECT_EQ(RunOptions::Parse({}).FrameRateCap(0), 0);
+  EXPECT_EQ(RunOptions::Parse({"--fps-cap", "90"}).FrameRateCap(60), 90);
+  EXPECT_EQ(RunOptions::Parse({"--fixed-step"}).FrameRateCap(60), 0);
 }
 
 TEST(RunOptions, UnknownOrIncompleteLongOptionsAreErrors) {

@@ -114,8 +114,9 @@ Application::~Application() {
 }
 
 void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
-  // Before the renderer, so it starts on the output it keeps.
+  // Before the renderer, so it starts on the output it keeps and presents at the pace it keeps.
   if (window && settings.fullscreen) window->SetFullscreen(true);
+  if (window) window->SetSyncToDisplay(options.FrameRateCap(settings.frameRateCap) > 0);
   if (kind == RunOptions::kDirect3D)
     renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
   else
@@ -185,7 +186,7 @@ void Application::Frame() {
 }
 
 int Application::FrameRateCap() const {
-  const int cap = options.FrameRateCap();
+  const int cap = options.FrameRateCap(settings.frameRateCap);
   if (cap == 0 || (game && !game->IsShowingResults())) return cap;
   return std::min(cap, kQuietFrameRate);
 }

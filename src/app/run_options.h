@@ -33,9 +33,10 @@ struct RunOptions {
 
   // The most frames a second the game may draw; 0 for no limit. Fixed-step runs are
   // measurements and reproductions, unpaced unless a cap is asked for.
-  int FrameRateCap() const {
+  // The player's setting (0 for no limit) counts where the command line names no cap.
+  int FrameRateCap(int preferred = kDefaultFrameRateCap) const {
     if (uncapped || (fixedStep && !frameRateCap)) return 0;
-    return frameRateCap.value_or(kDefaultFrameRateCap);
+    return frameRateCap.value_or(preferred);
   }
 
   static RunOptions Parse(const std::vector<std::string>& words);

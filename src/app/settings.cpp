@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr const char* kEffectsVolume = "EffectsVolume";
 constexpr const char* kFullscreen = "Fullscreen";
+constexpr const char* kFrameRateCap = "FrameRateCap";
+constexpr int kMostFramesPerSecond = 1000;
 constexpr const char* kHeader = "# Quillfray II settings: Name=value, one a line";
 
 std::string NameOf(const std::string& line) {
@@ -53,6 +55,7 @@ void Settings::Parse(const std::string& text) {
     const std::string value = line.substr(name.size() + (name.empty() ? 0 : 1));
     if (name == kMusicVolume) ReadNumber(value, 0, kMaxVolume, musicVolume);
     if (name == kEffectsVolume) ReadNumber(value, 0, kMaxVolume, effectsVolume);
+    if (name == kFrameRateCap) ReadNumber(value, 0, kMostFramesPerSecond, frameRateCap);
     if (name == kFullscreen) {
       int on = fullscreen;
       ReadNumber(value, 0, 1, on);
@@ -62,8 +65,10 @@ void Settings::Parse(const std::string& text) {
 }
 
 std::string Settings::Text() const {
-  const std::pair<const char*, int> known[] = {
-      {kMusicVolume, musicVolume}, {kEffectsVolume, effectsVolume}, {kFullscreen, fullscreen ? 1 : 0}};
+  const std::pair<const char*, int> known[] = {{kMusicVolume, musicVolume},
+                                               {kEffectsVolume, effectsVolume},
+                                               {kFullscreen, fullscreen ? 1 : 0},
+                                               {kFrameRateCap, frameRateCap}};
   std::vector<std::string> out;
   if (lines.empty()) out.push_back(kHeader);
   std::vector<bool> done(std::size(known), false);

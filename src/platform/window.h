@@ -72,6 +72,8 @@ class Window {
   PictureRect Picture() const;
   bool IsOpenGL() const { return openGL; }
   bool SyncsToDisplay() const { return syncToDisplay; }
+  // For a renderer made from now on.
+  void SetSyncToDisplay(bool on) { syncToDisplay = on; }
   SDL_Window* Handle() const { return window; }
 
   // Screen pixels to window pixels, for input that is injected rather than typed.
