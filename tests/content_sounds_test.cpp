@@ -46,7 +46,9 @@ Wave ParseWav(const std::string& bytes) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 2])) << 16 |
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i + 3])) << 24;
   };
-  const auto u16 = [&](std::size_t i) { return static_cast<int>(u32(i) & 0xffff); };
+  const auto u16 = [&](std::size_t i) {
+    return static_cast<int>(static_cast<std::uint8_t>(bytes[i]) | static_cast<std::uint8_t>(bytes[i + 1]) << 8);
+  };
   if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return wave;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     const std::string id = bytes.substr(at, 4);

@@ -99,6 +99,11 @@ class GLSpriteTest : public GLFixture {
     renderer->SetTextureFiltering(false);
     renderer->BindTexture(texture.get());
   }
+  // Textures go before their renderer, as in the game.
+  void TearDown() override {
+    texture.reset();
+    GLFixture::TearDown();
+  }
   // The whole image over (100, 100)-(180, 180).
   void DrawQuads(std::uint8_t alpha, float angle) {
     renderer->DrawSprite(100, 100, 180, 180, texture->TexCoordU(0), texture->TexCoordV(0), texture->TexCoordU(4),

@@ -145,18 +145,17 @@ TEST_F(Projectiles, HeadshotsKnockHelmetsOffByChanceAndTakeBareHeads) {
 }
 
 TEST_F(Projectiles, BulletsStopAtWallsWithSparksOrRicochet) {
-  auto bullet = std::make_unique<Bullet>(-1, WorldPoint{560, 300}, WorldPoint{21, 0});
-  Bullet* shot = bullet.get();
-  game.AddWorldObject(std::move(bullet), kEffectCore);
-  game.UpdateWorldObjects();
-  game.UpdateWorldObjects();
-  EXPECT_EQ(shot->position, (WorldPoint{600, 300}));  // stopped on the wall's left face
-  EXPECT_EQ(CountOf<Bullet>(game), 0);
+  // Held here rather than in the world, which deletes a spent bullet: its last position stays readable.
+  Bullet stopped(-1, WorldPoint{560, 300}, WorldPoint{21, 0});
+  stopped.Update(game);
+  stopped.Update(game);
+  EXPECT_EQ(stopped.position, (WorldPoint{600, 300}));  // stopped on the wall's left face
+  EXPECT_TRUE(stopped.IsDead());
   EXPECT_EQ(CountOf<Particle>(game), 3);
 
   auto bouncer = std::make_unique<Bullet>(-1, WorldPoint{560, 300}, WorldPoint{21, 5});
   bouncer->ricochetChance = 101;  // every draw is below it
-  shot = bouncer.get();
+  Bullet* shot = bouncer.get();
   game.AddWorldObject(std::move(bouncer), kEffectCore);
   game.UpdateWorldObjects();
   game.UpdateWorldObjects();
