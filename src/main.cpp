@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   if (prelog) std::fclose(prelog);
 
   bool visitWebsite = false;
+  int status = 0;
   {
     Application application(options, window.get(), *folders);
     application.Initialise(options.renderer, options.bitsPerPixel);
@@ -123,9 +124,15 @@ int main(int argc, char** argv) {
     application.InitialiseInput();
     application.InitialiseSound();
     application.ReportMissingFiles();
+    std::string replayError;
+    if (!options.replayPath.empty() && !application.StartReplay(options.replayPath, replayError)) {
+      std::fprintf(stderr, "Cannot play the replay %s: %s\n", options.replayPath.c_str(), replayError.c_str());
+      application.Log("Cannot play the replay %s: %s", options.replayPath.c_str(), replayError.c_str());
+      status = 2;
+    }
 
     FramePacer pacer;
-    for (int frame = 0;; ++frame) {
+    for (int frame = 0; status == 0; ++frame) {
       script.PostEvents(frame, *window);
       window->PumpEvents();
       platform::WindowMessage message;
@@ -143,5 +150,5 @@ int main(int argc, char** argv) {
   window.reset();
   if (visitWebsite) platform::OpenUrl(kMakerWebsite);
   platform::StopPlatform();
-  return 0;
+  return status;
 }

@@ -139,7 +139,7 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
 }
 
 float Application::SpeedFactor() const {
-  if (game && game->IsPaused()) return 0.0f;
+  if (stillFrame || (game && game->IsPaused())) return 0.0f;
   return timer->SpeedFactor();
 }
 
@@ -159,9 +159,13 @@ void Application::Frame() {
   timer->Update();
   // Alt+Enter is remembered for the next start.
   if (window && window->TakeFullscreenToggled()) settings.fullscreen = window->IsFullscreen();
+  // Read before a replay's frames put their own readings in its place.
+  const float realFrames = timer->RawFactor();
   ReadKeyboard();
   if (game) {
-    if (!game->IsShowingResults())
+    if (playback && !game->IsShowingResults())
+      WatchReplayFrame(realFrames);
+    else if (!game->IsShowingResults())
       RunGameFrame();
     else
       game->RunResultsFrame();
@@ -310,8 +314,11 @@ bool IsPlayKey(int key) { return key == key::kX || key == key::kP; }
 
 void Application::HandleCommand(int code) {
   if (!game) return;
-  // A replay plays only what was recorded.
-  if (playback) return;
+  // A replay plays only what was recorded; the viewer may still take screenshots.
+  if (playback) {
+    if (code == command::kScreenshot) game->HandleCommand(code);
+    return;
+  }
   if (IsPlayCommand(code))
     pendingEvents.push_back({GameEvent::kCommand, code, ""});
   else
@@ -320,13 +327,12 @@ void Application::HandleCommand(int code) {
 
 void Application::HandleMenuKey(int key) {
   if (game) {
-    if (playback) {
-      if (key == key::kEscape) game->Finish();
-    } else if (IsPlayKey(key)) {
+    if (playback)
+      HandleReplayKey(key);
+    else if (IsPlayKey(key))
       pendingEvents.push_back({GameEvent::kKey, key, ""});
-    } else {
+    else
       game->HandleKey(key);
-    }
     return;
   }
   // On the farewell screen every key ends the program; V also asks for the web site.

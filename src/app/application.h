@@ -45,6 +45,18 @@ struct ReplayPlayback {
   Preferences savedPreferences;
   std::string savedPlayerName;
   BotSkill savedBotSkill = BotSkill::kNormal;
+
+  // Watching: the speed (an index into the speeds offered), the nominal frames of recorded
+  // time owed to the viewer but not played yet, and the recorded time played and in all.
+  int speedIndex = kNormalSpeed;
+  int speedBeforePause = kNormalSpeed;
+  float owed = 0.0f;
+  double playedSeconds = 0.0;
+  double lengthSeconds = 0.0;
+  bool skipRequested = false;
+
+  static constexpr int kPausedSpeed = 0;
+  static constexpr int kNormalSpeed = 3;
 };
 
 // The one process-wide object: owns every subsystem and runs one frame at a time.
@@ -125,7 +137,8 @@ class Application {
   void RescanMaps();
   const std::vector<MapEntry>& Maps() const { return maps; }
 
-  ::Renderer* Renderer() const { return renderer.get(); }
+  // Null while a frame runs unseen (a replay going faster than it is shown).
+  ::Renderer* Renderer() const { return unseenFrame ? nullptr : renderer.get(); }
   GraphicsTable* Graphics() const { return graphics.get(); }
   // Sprite index by name; 0 (the first sprite) when no table defines it.
   int SpriteIndex(const std::string& name) const;
@@ -200,6 +213,12 @@ class Application {
   void StopRecording(const std::string& reason);
   void FinishRecording();
   void CheckReplayFrame(std::size_t frame);
+  // One shown frame of a replay being watched: as many recorded frames as the speed owes,
+  // all but the last unseen, or the match drawn still when none is owed.
+  void WatchReplayFrame(float realFrames);
+  // The keys of a replay being watched: speed, skipping, the followed soldier, leaving.
+  void HandleReplayKey(int key);
+  void DrawReplayOverlay(::Renderer& target) const;
   // Saves the recording, ends a replay, and destroys the game.
   void CloseGame();
   // Gives the player's own settings back after a replay.
@@ -210,6 +229,8 @@ class Application {
   std::unique_ptr<Replay> recording;
   std::string recordingPath;
   std::unique_ptr<ReplayPlayback> playback;
+  bool unseenFrame = false;
+  bool stillFrame = false;
 };
 
 // The running application; valid from its construction to the end of its destruction.

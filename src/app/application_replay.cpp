@@ -1,8 +1,10 @@
 // Recording every game to Replays/, and playing a recorded one back through the same door.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "app/application.h"
 #include "console/console.h"
@@ -10,6 +12,7 @@
 #include "input/input.h"
 #include "map/game_map.h"
 #include "platform/files.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -48,6 +51,43 @@ std::string NewReplayPath(const UserFolders& folders, const std::string& mapFile
   for (int n = 2; FileExists(platform::NativePath(path)); ++n)
     path = written(stem + "_" + std::to_string(n) + kReplayExtension);
   return path;
+}
+
+// The speeds a replay is watched at, by index: paused, quarter, half, normal, 2, 4 and 8 times.
+constexpr float kReplaySpeeds[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+constexpr const char* kReplaySpeedNames[] = {"Paused", "x1/4", "x1/2", "x1", "x2", "x4", "x8"};
+constexpr int kReplaySpeedCount = static_cast<int>(std::size(kReplaySpeeds));
+// Keys 1 to 6 choose quarter speed to eight times; P pauses and resumes; S skips ahead.
+constexpr int kKeyS = key::kA + ('S' - 'A');
+constexpr float kSkipSeconds = 10.0f;
+// However slow the shown frames come, one of them plays at most this much recorded time, so
+// a stall does not turn into a burst of unseen frames.
+constexpr float kMostRealFramesAtOnce = 8.0f;
+constexpr Colour kReplayInk(0, 0, 0, 220);
+constexpr const char* kReplayKeysHint = "1-6 speed  P pause  S skip  Left/Right soldier  Esc leave";
+constexpr Colour kOutOfStepInk(220, 0, 0, 255);
+
+// The recorded time a frame stands for, in nominal frames of 1/80 s. A reading no timer
+// gives (a damaged or hand-made file) counts as one frame, so time always moves on.
+float RecordedFrames(const FrameInput& frame) {
+  const float raw = frame.rawFactor;
+  if (!std::isfinite(raw) || raw <= 0.0f) return 1.0f;
+  return std::min(raw, 80.0f);
+}
+
+double RecordedSeconds(const FrameInput& frame) {
+  return RecordedFrames(frame) / static_cast<double>(Application::kTargetFrameRate);
+}
+
+// "m:ss", or "h:mm:ss" from an hour on.
+std::string ClockText(double seconds) {
+  const long whole = static_cast<long>(std::max(0.0, seconds));
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
 }
 
 }  // namespace
@@ -152,6 +192,7 @@ void Application::CloseGame() {
 
 void Application::EndPlayback() {
   if (!playback) return;
+  Log("Replay left at frame %zu of %zu", playback->next, playback->replay.frames.size());
   preferences = playback->savedPreferences;
   playerName = playback->savedPlayerName;
   botSkill = playback->savedBotSkill;
@@ -182,10 +223,78 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   playerName = replay.settings.playerName;
   botSkill = BotSkillFromNumber(replay.settings.botSkill);
   random.Seed(replay.generatorState);
+  for (const FrameInput& frame : replay.frames) loaded->lengthSeconds += RecordedSeconds(frame);
   playback = std::move(loaded);
   BeginGame(std::move(map), replay.mapFile, replay.maxClients, replay.mode);
   game->SetFragLimit(replay.fragLimit);
+  game->drawOverlay = [this](::Renderer& target) { DrawReplayOverlay(target); };
   return true;
+}
+
+void Application::WatchReplayFrame(float realFrames) {
+  ReplayPlayback& watched = *playback;
+  const std::vector<FrameInput>& frames = watched.replay.frames;
+  // The speed says how much recorded time this shown frame owes; whole recorded frames are
+  // played for it, and what is left over is owed to the next one.
+  watched.owed += std::min(realFrames, kMostRealFramesAtOnce) * kReplaySpeeds[watched.speedIndex];
+  std::size_t end = watched.next;
+  while (end < frames.size() && watched.owed >= RecordedFrames(frames[end]))
+    watched.owed -= RecordedFrames(frames[end++]);
+  if (watched.skipRequested) {
+    watched.skipRequested = false;
+    // Counted in nominal frames, which add up exactly where seconds would not.
+    float skipped = 0.0f;
+    for (; end < frames.size() && skipped < kSkipSeconds * kTargetFrameRate; ++end)
+      skipped += RecordedFrames(frames[end]);
+  }
+  if (end >= frames.size()) watched.owed = 0.0f;
+  if (end == watched.next) {
+    stillFrame = true;
+    game->DrawStill(watched.next >= frames.size() ? "End of replay" : "");
+    stillFrame = false;
+    return;
+  }
+  while (watched.next < end && game && !game->IsShowingResults() && !game->IsFinished()) {
+    // Only the last of them is shown; the others play exactly the same, undrawn.
+    unseenFrame = watched.next + 1 < end;
+    watched.playedSeconds += RecordedSeconds(frames[watched.next]);
+    RunGameFrame();
+  }
+  unseenFrame = false;
+}
+
+void Application::HandleReplayKey(int key) {
+  ReplayPlayback& watched = *playback;
+  if (key == key::kEscape) {
+    game->Finish();
+  } else if (key == key::kLeftArrow || key == key::kRightArrow) {
+    game->FollowNext(key == key::kLeftArrow ? -1 : 1);
+  } else if (key == key::kP) {
+    if (watched.speedIndex == ReplayPlayback::kPausedSpeed) {
+      watched.speedIndex = watched.speedBeforePause;
+    } else {
+      watched.speedBeforePause = watched.speedIndex;
+      watched.speedIndex = ReplayPlayback::kPausedSpeed;
+    }
+  } else if (key >= key::kDigit0 + 1 && key < key::kDigit0 + kReplaySpeedCount) {
+    watched.speedIndex = key - key::kDigit0;
+  } else if (key == kKeyS) {
+    watched.skipRequested = true;
+  }
+}
+
+void Application::DrawReplayOverlay(::Renderer& target) const {
+  if (!playback || !game) return;
+  const ReplayPlayback& watched = *playback;
+  Font* font = game->SmallBoldFont();
+  const std::string time = ClockText(watched.playedSeconds) + " / " + ClockText(watched.lengthSeconds);
+  target.DrawText(font, 480, 542, kReplayInk, "Replay %s  %s", time.c_str(), kReplaySpeedNames[watched.speedIndex]);
+  const std::string name = game->Followed().GetName(playerName);
+  target.DrawText(font, 480, 556, kReplayInk, "Watching %s", name.c_str());
+  target.DrawText(game->SmallFont(), 480, 570, kReplayInk, "%s", kReplayKeysHint);
+  if (watched.outOfStepAt >= 0)
+    target.DrawTextInRect(font, {0, 200, 800, 220}, kOutOfStepInk, "Replay out of step at frame %d",
+                          watched.outOfStepAt);
 }
 
 int Application::VerifyReplay(const std::string& path) {

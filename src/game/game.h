@@ -23,6 +23,7 @@
 class Animator;
 class Font;
 class MapEditor;
+class Renderer;
 
 // One running match: the map, the soldiers (slot 0 the player, the rest bots), their
 // weapons, the scores and the rules that start, score and end it.
@@ -98,6 +99,17 @@ class Game {
   Soldier& SoldierAt(int slot) { return soldiers[slot]; }
   int SoldierCount() const { return static_cast<int>(soldiers.size()); }
   Soldier& Player() { return soldiers[0]; }
+  // The soldier the camera and the HUD's own block follow: the player, unless someone
+  // watching a replay chose another.
+  Soldier& Followed() { return soldiers[FollowedSlot()]; }
+  int FollowedSlot() const { return followedSlot < SoldierCount() ? followedSlot : 0; }
+  // The next (+1) or previous (-1) soldier, wrapping round; the camera goes straight to them.
+  void FollowNext(int direction);
+  // The match as it stands, drawn and presented without a step of play; touches nothing that
+  // plays (no generator, no timers).
+  void DrawStill(const std::string& banner);
+  // Drawn over the HUD in every shown frame, beneath the console; for the replay's own lines.
+  std::function<void(Renderer&)> drawOverlay;
 
   // One frame of play, updated and drawn in one pass: this frame's events first, then the
   // play with the held actions. Nothing else from outside steers it.
@@ -214,6 +226,7 @@ class Game {
   // A map without spawn points leaves everybody waiting: the player is told why.
   void WarnWhileNobodyCanSpawn();
   bool spawnWarningGiven = false;
+  int followedSlot = 0;
 };
 
 // The black over the screen while the end countdown runs: none above 255, then darker as

@@ -66,6 +66,8 @@ void Game::RunFrame(const FrameInput& input) {
   flamerSoundWanted = false;
 
   Renderer* renderer = App().Renderer();
+  // A frame run unseen (a replay going fast) draws nothing, not even through the camera.
+  camera.SetRenderer(renderer);
   if (renderer) renderer->BeginFrame();
   const float sf = App().SpeedFactor();
   if (editor) {
@@ -141,6 +143,7 @@ void Game::RunFrame(const FrameInput& input) {
 
 // The steps every frame ends with, also while a tool runs in place of the play.
 void Game::FinishFrame(Renderer* renderer) {
+  if (renderer && drawOverlay) drawOverlay(*renderer);
   if (renderer) {
     if (Console* console = App().Console()) console->Draw(*renderer);
   }
@@ -165,10 +168,11 @@ void Game::FinishFrame(Renderer* renderer) {
 }
 
 void Game::MoveCamera(float sf) {
-  WorldPoint follow = Player().position;
+  const Soldier& followed = Followed();
+  WorldPoint follow = followed.position;
   // A steady sniper aim looks where the laser points.
-  const Weapon* aimed = Player().CurrentWeaponObject();
-  if (Player().alive && aimed && aimed->Kind() == kSniperRifle && aimed->PreciseAim())
+  const Weapon* aimed = followed.CurrentWeaponObject();
+  if (followed.alive && aimed && aimed->Kind() == kSniperRifle && aimed->PreciseAim())
     follow = static_cast<const SniperRifle*>(aimed)->TargetPoint();
   camera.SetPosition(std::trunc(cameraPosition.x - 400.0f), std::trunc(cameraPosition.y - 300.0f));
 
@@ -227,6 +231,34 @@ void Game::DrawPaused(Renderer* renderer) {
   for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
   RunHud(*this, renderer, App().Graphics(), 0.0f);
   if (renderer) renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", kPausedText);
+}
+
+void Game::DrawStill(const std::string& banner) {
+  Renderer* renderer = App().Renderer();
+  camera.SetRenderer(renderer);
+  if (!renderer) return;
+  renderer->BeginFrame();
+  camera.SetPosition(std::trunc(cameraPosition.x - 400.0f), std::trunc(cameraPosition.y - 300.0f));
+  map.draw(camera);
+  for (Soldier& soldier : soldiers)
+    if (soldier.alive) DrawSoldierStill(soldier, *this);
+  for (const Powerup& powerup : map.powerups)
+    if (powerup.present) DrawPowerup(powerup, *this);
+  // At speed 0 the HUD's timers stand still and the ranks come out as they are.
+  RunHud(*this, renderer, App().Graphics(), 0.0f);
+  if (!banner.empty())
+    renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", banner.c_str());
+  if (drawOverlay) drawOverlay(*renderer);
+  if (Console* console = App().Console()) console->Draw(*renderer);
+  if (endCountdown != kGameRunning) renderer->FillRect(0, 0, 800, 600, Colour(0, 0, 0, EndFadeAlpha(endCountdown)));
+  renderer->EndFrame();
+}
+
+void Game::FollowNext(int direction) {
+  if (soldiers.empty()) return;
+  const int count = SoldierCount();
+  followedSlot = ((FollowedSlot() + direction) % count + count) % count;
+  cameraPosition = Followed().position;
 }
 
 void Game::TogglePause() {

@@ -132,8 +132,8 @@ std::vector<int> RankSoldiers(std::vector<Soldier>& soldiers) {
 }
 
 void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float sf) {
-  if (renderer && !game.soldiers.empty() && game.Player().alive)
-    DrawPlayerBlock(game.Player(), game, *renderer, sprites);
+  if (renderer && !game.soldiers.empty() && game.Followed().alive)
+    DrawPlayerBlock(game.Followed(), game, *renderer, sprites);
   RunCentreMessage(game, renderer, sf);
   if (!game.teamGame)
     RunScoreboard(game, renderer);

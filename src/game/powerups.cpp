@@ -96,11 +96,15 @@ int UpdatePowerup(Powerup& powerup, Game& game) {
 
   // Also in the frame it was taken, so it shows one last time.
   StepPulse(powerup, sf);
+  DrawPowerup(powerup, game);
+  return taker;
+}
+
+void DrawPowerup(const Powerup& powerup, Game& game) {
   const PowerupLook look = InGameLook(powerup, game.weaponTable);
   if (look.drawn)
     game.camera.DrawSprite(look.sprite, powerup.position.x, powerup.position.y, look.scale, look.scale, look.alpha,
                            0.0f);
-  return taker;
 }
 
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor) {

@@ -35,6 +35,8 @@ struct PowerupLook {
 // One game frame: an absent powerup counts down to appearing; a present one is taken by the
 // nearest living soldier within reach, pulses and draws itself. The taker's slot, or -1.
 int UpdatePowerup(Powerup& powerup, Game& game);
+// A present powerup as it looks in play, without a step.
+void DrawPowerup(const Powerup& powerup, Game& game);
 // The editor's view of a powerup, present or not; cursor is the pointer's world position.
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor);
 

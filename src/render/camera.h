@@ -14,6 +14,8 @@ class Camera {
   virtual ~Camera() = default;
 
   void SetPosition(float x, float y);
+  // Null draws nothing: frames that run without being shown.
+  void SetRenderer(Renderer* target) { renderer = target; }
   float X() const { return x; }
   float Y() const { return y; }
 

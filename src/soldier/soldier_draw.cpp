@@ -75,18 +75,27 @@ void DrawNameTag(Soldier& soldier, Game& game) {
                        Colour(bar.red, bar.green, 0, HealthBarAlpha(soldier.healthBarTimer)));
 }
 
+void DrawFigure(const Soldier& soldier, Game& game, Renderer& renderer) {
+  DrawBody(soldier, game.camera, renderer);
+  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera);
+  DrawHeadAndWeapon(soldier, game, renderer);
+}
+
 }  // namespace
 
 void DrawSoldier(Soldier& soldier, Game& game) {
   Renderer* renderer = App().Renderer();
-  if (renderer) {
-    DrawBody(soldier, game.camera, *renderer);
-    if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera);
-    DrawHeadAndWeapon(soldier, game, *renderer);
-  }
+  if (renderer) DrawFigure(soldier, game, *renderer);
   // A headless neck bleeds at this point of the frame, whether or not anything is drawn.
   soldier.Bleed(game);
   if (!renderer) return;
+  if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);
+}
+
+void DrawSoldierStill(Soldier& soldier, Game& game) {
+  Renderer* renderer = App().Renderer();
+  if (!renderer) return;
+  DrawFigure(soldier, game, *renderer);
   if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,45 @@ std::vector<std::string> ReplayFiles(const GameFolder& folder) {
     files.push_back(entry.path().string());
   return files;
 }
+
+// Records a game on dm1 with that many soldiers; the replay's path.
+std::string RecordGame(GameFolder& folder, int soldiers, int frames, const std::string& seed) {
+  folder.WriteFile("record.txt", ConsoleCommand(5, "map dm1 " + std::to_string(soldiers)));
+  if (folder.Run({"--fixed-step", "--seed", seed, "--script", folder.At("record.txt"), "--console-log",
+                  folder.At("recorded.txt"), "--frames", std::to_string(frames)}) != 0)
+    return "";
+  const std::vector<std::string> replays = ReplayFiles(folder);
+  return replays.size() == 1 ? replays[0] : "";
+}
+
+// Watches the replay in the offscreen window with the script for that many frames.
+int Watch(GameFolder& folder, const std::string& replay, const std::string& script, int frames) {
+  folder.WriteFile("watch.txt", script);
+  return folder.Run({"--fixed-step", "--replay", replay, "--script", folder.At("watch.txt"), "--console-log",
+                     folder.At("watched.txt"), "--frames", std::to_string(frames)});
+}
+
+// A screenshot: 800 x 600, 24 bits (blue, green, red), bottom row first.
+class Screenshot {
+ public:
+  explicit Screenshot(std::string bytes) : bytes(std::move(bytes)) {}
+  bool Valid() const { return bytes.size() == 18u + 800u * 600u * 3u; }
+  // Pixels of a strong red in the rows y1 to y2.
+  int RedIn(int y1, int y2) const {
+    int red = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const std::size_t at = 18 + (static_cast<std::size_t>(599 - y) * 800 + x) * 3;
+        red += Byte(at + 2) > 150 && Byte(at + 1) < 90 && Byte(at) < 90 ? 1 : 0;
+      }
+    return red;
+  }
+  bool operator==(const Screenshot& other) const { return bytes == other.bytes; }
+
+ private:
+  int Byte(std::size_t i) const { return static_cast<unsigned char>(bytes[i]); }
+  std::string bytes;
+};
 
 // The console lines from the game's start on.
 std::string GameLines(const std::string& log) {
@@ -93,6 +133,127 @@ TEST(Replay, ATamperedInputIsReportedOutOfStepAtTheNextChecksum) {
   EXPECT_EQ(folder.Run({"--replay", folder.At("tampered.qfr"), "--verify"}), 1);
   EXPECT_NE(folder.Errors().find("Replay out of step at frame 560"), std::string::npos) << folder.Errors();
   EXPECT_NE(folder.ReadFile("Log.txt").find("Replay out of step at frame 560"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+int FrameCount(const std::string& path) {
+  Replay replay;
+  std::string error;
+  return LoadReplay(path, replay, error) ? static_cast<int>(replay.frames.size()) : -1;
+}
+
+// The last frame played, from "Replay left at frame N of M" in the log; -1 without one.
+int FrameLeftAt(const GameFolder& folder) {
+  std::smatch found;
+  const std::string log = folder.ReadFile("Log.txt");
+  if (!std::regex_search(log, found, std::regex("Replay left at frame (\\d+) of"))) return -1;
+  return std::stoi(found[1]);
+}
+
+TEST(WatchingAReplay, EachSpeedPlaysItsShareOfRecordedFramesPerShownFrame) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 4, 2500, "5");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  struct Case {
+    const char* script;
+    int frames;
+    int played;
+  };
+  // The replay starts before the first shown frame, which plays one recorded frame at x1.
+  // Keys act from the frame they are pressed in.
+  const Case cases[] = {
+      {"", 100, 100},
+      {"0 key tap 1\n", 400, 100},                               // a quarter
+      {"0 key tap 2\n", 400, 200},                               // a half
+      {"0 key tap 4\n", 100, 200},                               // twice
+      {"0 key tap 5\n", 100, 400},                               // four times
+      {"0 key tap 6\n", 100, 800},                               // eight times
+      {"50 key tap P\n", 300, 50},                               // paused from the 51st shown frame
+      {"0 key tap 6\n50 key tap P\n80 key tap P\n", 100, 560},   // back to x8 after the pause
+      {"10 key tap S\n", 50, 850},                               // ten seconds skipped at once
+      {"10 key tap S\n20 key tap S\n30 key tap S\n", 3000, -1},  // the end holds
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Watch(folder, replay, c.script, c.frames), 0) << folder.Errors();
+    EXPECT_EQ(FrameLeftAt(folder), c.played < 0 ? FrameCount(replay) : c.played) << c.script;
+  }
+}
+
+TEST(WatchingAReplay, FastSlowPausedAndSkippedItStaysInStepAndSaysTheSameThings) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 16, 2500, "8");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  // Every speed, pauses and skips, and the followed soldier changed along the way.
+  const std::string script =
+      "0 key tap 6\n40 key tap 1\n60 key tap P\n70 key tap RightArrow\n80 key tap P\n90 key tap 5\n"
+      "120 key tap S\n121 key tap 2\n150 key tap 4\n170 key tap LeftArrow\n180 key tap 3\n200 key tap S\n"
+      "201 key tap 6\n";
+  ASSERT_EQ(Watch(folder, replay, script, 500), 0) << folder.Errors();
+  EXPECT_EQ(FrameLeftAt(folder), FrameCount(replay));
+  const std::string log = folder.ReadFile("Log.txt");
+  EXPECT_EQ(log.find("out of step"), std::string::npos) << log;
+  const std::string recorded = GameLines(folder.ReadFile("recorded.txt"));
+  EXPECT_NE(recorded.find("fragged"), std::string::npos) << recorded;
+  EXPECT_EQ(GameLines(folder.ReadFile("watched.txt")), recorded);
+}
+
+TEST(WatchingAReplay, PauseHoldsThePictureAndLeftRightFollowAnotherSoldier) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 6, 1200, "2");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  ASSERT_EQ(Watch(folder, replay,
+                  "600 key tap P\n610 key tap F12\n650 key tap F12\n660 key tap RightArrow\n670 key tap F12\n"
+                  "680 key tap LeftArrow\n690 key tap F12\n700 key tap Escape\n",
+                  750),
+            0)
+      << folder.Errors();
+  const Screenshot paused(folder.ReadFile("Screenshots/Screen0.tga"));
+  const Screenshot later(folder.ReadFile("Screenshots/Screen1.tga"));
+  const Screenshot other(folder.ReadFile("Screenshots/Screen2.tga"));
+  const Screenshot back(folder.ReadFile("Screenshots/Screen3.tga"));
+  ASSERT_TRUE(paused.Valid() && later.Valid() && other.Valid() && back.Valid());
+  EXPECT_TRUE(paused == later) << "the replay moved while paused";
+  EXPECT_FALSE(other == paused) << "Right did not change the view";
+  EXPECT_FALSE(back == other) << "Left did not change the view back";
+  // Escape leaves for the menus at once.
+  EXPECT_EQ(FrameLeftAt(folder), 600);
+}
+
+TEST(WatchingAReplay, OutOfStepIsShownOnScreenAndLogged) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 1, 800, "3");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  Replay read;
+  std::string error;
+  ASSERT_TRUE(LoadReplay(replay, read, error)) << error;
+  // The lone player moves left for one frame that was recorded standing.
+  read.frames[500].heldActions |= 1u << 2;
+  ASSERT_TRUE(SaveReplay(folder.At("tampered.qfr"), read, error)) << error;
+  for (const bool tampered : {false, true}) {
+    const std::string path = tampered ? folder.At("tampered.qfr") : replay;
+    std::filesystem::remove_all(folder.At("Screenshots"));
+    ASSERT_EQ(Watch(folder, path, "600 key tap F12\n", 610), 0) << folder.Errors();
+    const Screenshot shot(folder.ReadFile("Screenshots/Screen0.tga"));
+    ASSERT_TRUE(shot.Valid());
+    if (tampered) {
+      EXPECT_GT(shot.RedIn(200, 220), 50);
+      EXPECT_NE(folder.ReadFile("Log.txt").find("Replay out of step at frame 560"), std::string::npos);
+      EXPECT_NE(folder.ReadFile("watched.txt").find("Replay out of step at frame 560"), std::string::npos);
+    } else {
+      EXPECT_EQ(shot.RedIn(200, 220), 0);
+    }
+  }
+}
+
+TEST(WatchingAReplay, AFileThatDoesNotPlayIsRefusedWithItsReason) {
+  GameFolder folder;
+  folder.WriteFile("broken.qfr", "QFRP");
+  EXPECT_EQ(folder.Run({"--replay", folder.At("broken.qfr"), "--frames", "5"}), 2);
+  EXPECT_NE(folder.Errors().find("Cannot play the replay"), std::string::npos) << folder.Errors();
+  EXPECT_NE(folder.Errors().find("the file ends inside the format version"), std::string::npos) << folder.Errors();
 }
 
 }  // namespace
