@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/replay.h"
 #include "game_run.h"
 #include "input/input.h"
 #include "map/game_map.h"
@@ -339,6 +340,48 @@ TEST_F(MenuTest, ControlsBindTheNextKeyMoveItFromItsOldActionAndComeBackToDefaul
   Press(key::kEscape);
   EXPECT_EQ(menu.State(), FrontEnd::kOptions);
   EXPECT_EQ(menu.Cursor(), FrontEnd::kControlsEntry);
+}
+
+TEST_F(MenuTest, ReplaysScreenListsNewestFirstWithScoresAndNamesADamagedFileWithItsReason) {
+  Replay older;
+  older.recordedAt = "2026-12-12 20:05:09";
+  older.mapFile = "forts.qfm";
+  older.mode = Game::kTeamGame;
+  older.scores = {{"Player", 3, Game::kRed}, {"Nib", 4, Game::kBlue}, {"Quill", 5, Game::kRed}};
+  older.frames.resize(80 * 75);  // 75 s
+  Replay newer;
+  newer.recordedAt = "2026-12-13 02:16:41";
+  newer.mapFile = "dm1.qfm";
+  newer.scores = {{"Player", 7, 0}, {"Quill", 12, 0}, {"Nib", 9, 0}, {"Inkblot", 1, 0}};
+  newer.frames.resize(80 * 3 + 40);
+  scoped.Folder().WriteFile("Replays/a damaged one.qfr", "QFRP\x02");
+  std::string error;
+  // The file names are not in date order: the list goes by when they were recorded.
+  ASSERT_TRUE(SaveReplay(scoped.Folder().At("Replays/c.qfr"), older, error)) << error;
+  ASSERT_TRUE(SaveReplay(scoped.Folder().At("Replays/b.qfr"), newer, error)) << error;
+
+  OpenOptions();
+  Press(key::kDownArrow, FrontEnd::kReplaysEntry);
+  EXPECT_EQ(menu.EntryText(menu.Cursor()), "Replays");
+  Press(key::kEnter);
+  ASSERT_EQ(menu.State(), FrontEnd::kReplays);
+  EXPECT_STREQ(FrontEnd::Title(menu.State()), "Replays");
+  ASSERT_EQ(menu.EntryCount(), 3);
+  EXPECT_EQ(menu.Cursor(), 0);
+  EXPECT_EQ(menu.EntryText(0), "dm1  2026-12-13 02:16  0:03  Quill 12, Nib 9, Player 7");
+  EXPECT_EQ(menu.EntryText(1), "forts  2026-12-12 20:05  1:15  Red 8, Blue 4");
+  EXPECT_EQ(menu.EntryText(2), "a damaged one.qfr: the file ends inside the format version");
+
+  // Choosing the damaged one keeps the list and says why on the console's log.
+  Press(key::kDownArrow, 2);
+  Press(key::kEnter);
+  EXPECT_EQ(menu.State(), FrontEnd::kReplays);
+  EXPECT_EQ(scoped.App().Game(), nullptr);
+  EXPECT_NE(scoped.LogText().find("Cannot play the replay a damaged one.qfr: the file ends inside the format version"),
+            std::string::npos);
+  Press(key::kEscape);
+  EXPECT_EQ(menu.State(), FrontEnd::kOptions);
+  EXPECT_EQ(menu.Cursor(), FrontEnd::kReplaysEntry);
 }
 
 TEST_F(MenuTest, QualityOutsideItsRangeShowsAndStepsWithinIt) {

@@ -106,3 +106,34 @@ TEST(ReplayFile, DamagedFieldsAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReplayKeeping, OnlyTheGamesOwnNamesCount) {
+  const std::pair<const char*, bool> cases[] = {
+      {"2026-12-13_02-16-41_dm1.qfr", true},
+      {"2026-12-13_02-16-41_dm1_2.qfr", true},
+      {"2026-12-13_02-16-41_my-map.qfr", true},
+      {"2026-12-13_02-16-41_.qfr", false},      // no map
+      {"2026-12-13_02-16-41_dm1.QFR", false},   // the game writes lower case
+      {"2026-12-13 02-16-41_dm1.qfr", false},   // a space for the underscore
+      {"2026-12-13_02-16-41_dm 1.qfr", false},  // a space in the map's part
+      {"best frag 2026-12-13_02-16-41_dm1.qfr", false},
+      {"2026-12-13_02-16-41_dm1.qfr.keep", false},
+      {"x026-12-13_02-16-41_dm1.qfr", false},
+      {"keep.qfr", false},
+  };
+  for (const auto& [name, automatic] : cases) EXPECT_EQ(IsAutomaticReplayName(name), automatic) << name;
+}
+
+TEST(ReplayKeeping, TheOldestAutomaticOnesBeyondTheLimitGo) {
+  const std::vector<std::string> names = {"2026-12-13_02-16-43_dm1.qfr",   "mine.qfr",
+                                          "2026-12-12_23-00-00_forts.qfr", "2026-12-13_02-16-41_dm1_2.qfr",
+                                          "2026-12-13_02-16-41_dm1.qfr",   "2025-01-01_00-00-00 renamed.qfr"};
+  EXPECT_EQ(ReplaysBeyond(names, 2),
+            (std::vector<std::string>{"2026-12-12_23-00-00_forts.qfr", "2026-12-13_02-16-41_dm1.qfr"}));
+  EXPECT_TRUE(ReplaysBeyond(names, 4).empty());
+  EXPECT_EQ(ReplaysBeyond(names, 0).size(), 4u);
+}
+
+}  // namespace

@@ -171,9 +171,11 @@ void Application::Frame() {
       game->RunResultsFrame();
     pendingEvents.clear();
     if (game->IsFinished()) {
+      // A replay chosen from the list goes back to the list, still showing where it was.
+      const bool backToList = playback && playback->fromList;
       CloseGame();
       if (preferences.music) PlaySound("MenuMusic.wav", true);
-      frontEnd->ReturnToMainMenu();
+      if (!backToList) frontEnd->ReturnToMainMenu();
       SetTimeScaleTarget(1.0f);
     }
     return;

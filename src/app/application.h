@@ -36,6 +36,15 @@ struct MapEntry {
   std::string title;
 };
 
+// A file in the replays folder as the replay list shows it.
+struct ReplayListing {
+  std::string fileName;
+  std::string path;  // a game path, under the user's data folder or --dir
+  std::string text;  // the summary, or the file name and why it does not play
+  bool playable = false;
+  std::string recordedAt;  // sorts the list, newest first
+};
+
 // A recorded game being played back, and what the replay changed to play it.
 struct ReplayPlayback {
   Replay replay;
@@ -54,6 +63,8 @@ struct ReplayPlayback {
   double playedSeconds = 0.0;
   double lengthSeconds = 0.0;
   bool skipRequested = false;
+  // Started from the replay list, which comes back when it ends.
+  bool fromList = false;
 
   static constexpr int kPausedSpeed = 0;
   static constexpr int kNormalSpeed = 3;
@@ -108,6 +119,13 @@ class Application {
   // Plays a replay without drawing or sound, as fast as it goes; 0 when every checksum
   // matched, otherwise the first frame out of step is printed.
   int VerifyReplay(const std::string& path);
+  // Reads every replay in the replays folder for the list, newest first; damaged ones carry
+  // their reason.
+  void RescanReplays();
+  const std::vector<ReplayListing>& Replays() const { return replays; }
+  // Plays the listed replay; the list comes back when it ends. A file that does not play is
+  // named on the console with the reason, and the list stays.
+  void WatchListedReplay(int index);
   // Null while no replay plays.
   const ReplayPlayback* Playback() const { return playback.get(); }
   // The game being recorded, null while none is (or recording stopped).
@@ -229,6 +247,7 @@ class Application {
   std::unique_ptr<Replay> recording;
   std::string recordingPath;
   std::unique_ptr<ReplayPlayback> playback;
+  std::vector<ReplayListing> replays;
   bool unseenFrame = false;
   bool stillFrame = false;
 };

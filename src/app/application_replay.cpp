@@ -67,29 +67,6 @@ constexpr Colour kReplayInk(0, 0, 0, 220);
 constexpr const char* kReplayKeysHint = "1-6 speed  P pause  S skip  Left/Right soldier  Esc leave";
 constexpr Colour kOutOfStepInk(220, 0, 0, 255);
 
-// The recorded time a frame stands for, in nominal frames of 1/80 s. A reading no timer
-// gives (a damaged or hand-made file) counts as one frame, so time always moves on.
-float RecordedFrames(const FrameInput& frame) {
-  const float raw = frame.rawFactor;
-  if (!std::isfinite(raw) || raw <= 0.0f) return 1.0f;
-  return std::min(raw, 80.0f);
-}
-
-double RecordedSeconds(const FrameInput& frame) {
-  return RecordedFrames(frame) / static_cast<double>(Application::kTargetFrameRate);
-}
-
-// "m:ss", or "h:mm:ss" from an hour on.
-std::string ClockText(double seconds) {
-  const long whole = static_cast<long>(std::max(0.0, seconds));
-  char text[32];
-  if (whole >= 3600)
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-  else
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
-  return text;
-}
-
 }  // namespace
 
 void Application::StartRecording(const std::string& mapFile, const std::string& mapBytes, int maxClients, int mode) {
@@ -177,10 +154,19 @@ void Application::FinishRecording() {
   platform::CreateDirectory(folders.Written(UserFolders::Kind::Data, kReplayFolder));
   const std::string path = NewReplayPath(folders, finished->mapFile);
   std::string error;
-  if (SaveReplay(platform::NativePath(path), *finished, error))
-    Log("Replay saved to \"%s\"", path.c_str());
-  else
+  if (!SaveReplay(platform::NativePath(path), *finished, error)) {
     Log("Unable to save the replay \"%s\": %s", path.c_str(), error.c_str());
+    return;
+  }
+  Log("Replay saved to \"%s\"", path.c_str());
+  // Only once the new one is safe do the oldest make room.
+  const std::string folder = platform::NativePath(folders.Written(UserFolders::Kind::Data, kReplayFolder));
+  for (const std::string& name : ReplaysBeyond(platform::ListFiles(folder, "*.qfr"), kKeptReplays)) {
+    if (std::remove((folder + "/" + name).c_str()) == 0)
+      Log("Removed the old replay \"%s\"", name.c_str());
+    else
+      Log("Unable to remove the old replay \"%s\"", name.c_str());
+  }
 }
 
 void Application::CloseGame() {
@@ -223,12 +209,46 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   playerName = replay.settings.playerName;
   botSkill = BotSkillFromNumber(replay.settings.botSkill);
   random.Seed(replay.generatorState);
-  for (const FrameInput& frame : replay.frames) loaded->lengthSeconds += RecordedSeconds(frame);
+  loaded->lengthSeconds = ReplaySeconds(replay);
   playback = std::move(loaded);
   BeginGame(std::move(map), replay.mapFile, replay.maxClients, replay.mode);
   game->SetFragLimit(replay.fragLimit);
   game->drawOverlay = [this](::Renderer& target) { DrawReplayOverlay(target); };
   return true;
+}
+
+void Application::RescanReplays() {
+  replays.clear();
+  for (const UserFolders::Listed& file : folders.List(UserFolders::Kind::Data, kReplayFolder, "*.qfr")) {
+    ReplayListing listing;
+    listing.fileName = file.name;
+    listing.path = file.path;
+    Replay replay;
+    std::string error;
+    listing.playable = LoadReplay(platform::NativePath(file.path), replay, error);
+    if (listing.playable) {
+      listing.text = ReplaySummary(replay);
+      listing.recordedAt = replay.recordedAt;
+    } else {
+      listing.text = file.name + ": " + error;
+    }
+    replays.push_back(std::move(listing));
+  }
+  // Damaged files, with no date to tell, go last.
+  std::stable_sort(replays.begin(), replays.end(),
+                   [](const ReplayListing& a, const ReplayListing& b) { return a.recordedAt > b.recordedAt; });
+}
+
+void Application::WatchListedReplay(int index) {
+  if (index < 0 || index >= static_cast<int>(replays.size())) return;
+  const ReplayListing& listing = replays[index];
+  std::string error;
+  if (!StartReplay(platform::NativePath(listing.path), error)) {
+    Log("Cannot play the replay %s: %s", listing.fileName.c_str(), error.c_str());
+    if (console) console->Print("Cannot play the replay %s: %s", listing.fileName.c_str(), error.c_str());
+    return;
+  }
+  playback->fromList = true;
 }
 
 void Application::WatchReplayFrame(float realFrames) {
@@ -257,7 +277,7 @@ void Application::WatchReplayFrame(float realFrames) {
   while (watched.next < end && game && !game->IsShowingResults() && !game->IsFinished()) {
     // Only the last of them is shown; the others play exactly the same, undrawn.
     unseenFrame = watched.next + 1 < end;
-    watched.playedSeconds += RecordedSeconds(frames[watched.next]);
+    watched.playedSeconds += RecordedFrames(frames[watched.next]) / kTargetFrameRate;
     RunGameFrame();
   }
   unseenFrame = false;

@@ -28,6 +28,9 @@ constexpr float kTickerSpeed = 4.0f;
 
 constexpr const char* kMainEntryTexts[FrontEnd::kMainEntries] = {"FFA Game", "Team Game", "Map Editor", "Options",
                                                                  "Quit"};
+constexpr int kReplayListLeft = 30;
+constexpr int kReplayListRight = 770;
+constexpr const char* kNoReplays = "No replays yet: every game played is recorded here.";
 constexpr const char* kQualityNames[] = {"Low", "Medium", "High"};
 constexpr int kHighestQuality = 2;
 
@@ -116,6 +119,8 @@ const char* FrontEnd::Title(int state) {
       return "Options";
     case kControls:
       return "Controls";
+    case kReplays:
+      return "Replays";
     default:
       return "Quillfray 2";
   }
@@ -134,12 +139,14 @@ int FrontEnd::CreditsAlpha(float position) {
 int FrontEnd::EntryCount() const {
   if (InMapSelection()) return MapCount();
   if (menuState == kControls) return kControlRowCount + 1;
+  if (menuState == kReplays) return static_cast<int>(App().Replays().size());
   return menuState == kOptions ? int{kOptionEntries} : int{kMainEntries};
 }
 
 std::string FrontEnd::EntryText(int i) const {
   if (i < 0 || i >= EntryCount()) return {};
   if (InMapSelection()) return App().Maps()[i].title;
+  if (menuState == kReplays) return App().Replays()[i].text;
   if (menuState == kControls) {
     if (i == kControlRowCount) return kDefaultsEntry;
     const ControlRow& row = kControlRows[i];
@@ -168,6 +175,8 @@ std::string FrontEnd::EntryText(int i) const {
       return "Music Volume: " + std::to_string(app.Settings().musicVolume);
     case kEffectsVolume:
       return "Effects Volume: " + std::to_string(app.Settings().effectsVolume);
+    case kReplaysEntry:
+      return "Replays";
     default:
       return "Controls";
   }
@@ -295,10 +304,18 @@ void FrontEnd::Select() {
     if (::Game* game = app.Game()) game->SetFragLimit(setupFragLimit);
     return;
   }
+  if (menuState == kReplays) {
+    if (menuCursor < 0 || menuCursor >= static_cast<int>(app.Replays().size())) return;
+    PlayMenuSound(kSelectSound);
+    app.WatchListedReplay(menuCursor);
+    return;
+  }
   PlayMenuSound(kSelectSound);
   if (menuState == kOptions) {
     Preferences& prefs = app.Prefs();
-    if (menuCursor == kControlsEntry) {
+    if (menuCursor == kReplaysEntry) {
+      EnterReplays();
+    } else if (menuCursor == kControlsEntry) {
       menuState = kControls;
       menuCursor = 0;
       controlsNote.clear();
@@ -336,6 +353,12 @@ void FrontEnd::Select() {
     default:
       break;
   }
+}
+
+void FrontEnd::EnterReplays() {
+  menuState = kReplays;
+  App().RescanReplays();
+  menuCursor = 0;  // the newest
 }
 
 void FrontEnd::EnterMapSelection(int state) {
@@ -407,9 +430,9 @@ void FrontEnd::SaveBindings() {
 void FrontEnd::Back() {
   if (menuState == kMainMenu) return;
   PlayMenuSound(kSelectSound);
-  if (menuState == kControls) {
+  if (menuState == kControls || menuState == kReplays) {
+    menuCursor = menuState == kControls ? kControlsEntry : kReplaysEntry;
     menuState = kOptions;
-    menuCursor = kControlsEntry;
     return;
   }
   // Highlight the main menu entry that led here.
@@ -453,6 +476,12 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
       const int column = std::clamp(setupColumn, 0, 3);
       renderer.DrawRectOutline(left[column], top[column], left[column] + 220, top[column] + 22, kFrameColour);
     }
+  } else if (menuState == kReplays) {
+    // A replay's line is long: map, date, length and scores.
+    renderer.DrawRectOutline(kReplayListLeft - 10, 289, kReplayListRight + 10, 311, kFrameColour);
+    DrawList(renderer, kReplayListLeft, kReplayListRight);
+    if (EntryCount() == 0)
+      renderer.DrawTextInRect(font.get(), Band(0, 290, 800, 310, renderer.IsOpenGL()), kTextColour, "%s", kNoReplays);
   } else {
     renderer.DrawRectOutline(290, 289, 510, 311, kFrameColour);
     DrawList(renderer);
@@ -463,7 +492,7 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
   DrawBars(renderer, speedFactor);
 }
 
-void FrontEnd::DrawList(Renderer& renderer) const {
+void FrontEnd::DrawList(Renderer& renderer, int left, int right) const {
   const int count = EntryCount();
   const bool openGL = renderer.IsOpenGL();
   for (int i = 0; i < count; ++i) {
@@ -472,7 +501,7 @@ void FrontEnd::DrawList(Renderer& renderer) const {
     if (y < 0.0f || y > 600.0f) continue;
     const int alpha = std::max(50, 230 - 15 * std::abs(i - menuCursor));
     const std::string text = EntryText(i);
-    renderer.DrawTextInRect(font.get(), Band(300, y - 10.0f, 500, y + 10.0f, openGL),
+    renderer.DrawTextInRect(font.get(), Band(left, y - 10.0f, right, y + 10.0f, openGL),
                             Colour(200, 200, 200, static_cast<std::uint8_t>(alpha)), "%s", text.c_str());
   }
 }

@@ -9,11 +9,18 @@ class Renderer;
 inline constexpr const char* kMakerWebsite = "https://quillfray.example.org/";
 
 // The menus shown while no game runs (main menu, map selection for free-for-all and for team
-// games, options) with their title bar, bottom bar and credits ticker, and the farewell screen.
-// Owned by the application; reaches the map list, preferences, sounds and games through App().
+// games, options, controls, the replay list) with their title bar, bottom bar and credits ticker, and the farewell
+// screen. Owned by the application; reaches the map list, preferences, sounds and games through App().
 class FrontEnd {
  public:
-  enum MenuState : int { kMainMenu = 0, kMapSelectionFfa = 1, kMapSelectionTeam = 2, kOptions = 3, kControls = 4 };
+  enum MenuState : int {
+    kMainMenu = 0,
+    kMapSelectionFfa = 1,
+    kMapSelectionTeam = 2,
+    kOptions = 3,
+    kControls = 4,
+    kReplays = 5
+  };
   // The bots' level sits beneath the frag limit, one step further right.
   enum SetupColumn : int { kMaxClientsColumn = 0, kMapColumn = 1, kFragLimitColumn = 2, kBotSkillColumn = 3 };
   enum MainEntry : int { kFfaGame, kTeamGame, kMapEditor, kOptionsEntry, kQuit, kMainEntries };
@@ -27,6 +34,7 @@ class FrontEnd {
     kMusicVolume,
     kEffectsVolume,
     kControlsEntry,
+    kReplaysEntry,
     kOptionEntries
   };
 
@@ -99,7 +107,9 @@ class FrontEnd {
   void BindKey(int key);
   void SaveBindings();
   bool InMapSelection() const { return menuState == kMapSelectionFfa || menuState == kMapSelectionTeam; }
-  void DrawList(Renderer& renderer) const;
+  // The entries centred between left and right, the highlighted one in the middle.
+  void DrawList(Renderer& renderer, int left = 300, int right = 500) const;
+  void EnterReplays();
   void DrawBars(Renderer& renderer, float speedFactor);
 
   std::unique_ptr<Font> font;

@@ -1,5 +1,8 @@
 #include "game/replay.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +22,9 @@ constexpr std::int32_t kMaxClients = 128;
 // A frame with no events: two factors, the frame rate, the held actions, the event count.
 constexpr std::size_t kSmallestFrameBytes = 5 * 4;
 constexpr std::size_t kChecksumBytes = 8;
+constexpr float kNominalRate = 80.0f;
+constexpr int kTeamMode = 2;
+constexpr std::size_t kSummaryScores = 3;
 
 void PutText(ByteWriter& out, const std::string& text) {
   out.u32(static_cast<std::uint32_t>(text.size()));
@@ -245,6 +251,77 @@ bool LoadReplay(const std::string& path, Replay& replay, std::string& error) {
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error) {
   const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
   return platform::WriteFileSafely(path, bytes.data(), bytes.size(), error);
+}
+
+float RecordedFrames(const FrameInput& frame) {
+  const float raw = frame.rawFactor;
+  if (!std::isfinite(raw) || raw <= 0.0f) return 1.0f;
+  return std::min(raw, kNominalRate);
+}
+
+double ReplaySeconds(const Replay& replay) {
+  double frames = 0.0;
+  for (const FrameInput& frame : replay.frames) frames += RecordedFrames(frame);
+  return frames / kNominalRate;
+}
+
+std::string ClockText(double seconds) {
+  const long whole = std::isfinite(seconds) ? static_cast<long>(std::clamp(seconds, 0.0, 1e9)) : 0;
+  char text[32];
+  if (whole >= 3600)
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  else
+    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  return text;
+}
+
+std::string ReplaySummary(const Replay& replay) {
+  std::string map = replay.mapFile;
+  if (map.size() > 4 && map.compare(map.size() - 4, 4, ".qfm") == 0) map.resize(map.size() - 4);
+  // The date and the time to the minute.
+  std::string text = map + "  " + replay.recordedAt.substr(0, 16) + "  " + ClockText(ReplaySeconds(replay)) + " ";
+  if (replay.mode == kTeamMode) {
+    int teams[3] = {0, 0, 0};
+    for (const ReplayScore& score : replay.scores)
+      if (score.team >= 1 && score.team <= 2) teams[score.team] += score.frags;
+    return text + " Red " + std::to_string(teams[1]) + ", Blue " + std::to_string(teams[2]);
+  }
+  std::vector<ReplayScore> best = replay.scores;
+  std::stable_sort(best.begin(), best.end(),
+                   [](const ReplayScore& a, const ReplayScore& b) { return a.frags > b.frags; });
+  for (std::size_t i = 0; i < best.size() && i < kSummaryScores; ++i)
+    text += std::string(i == 0 ? " " : ", ") + best[i].name + " " + std::to_string(best[i].frags);
+  return text;
+}
+
+bool IsAutomaticReplayName(const std::string& name) {
+  // Date and time: 'd' a digit, '-' and '_' themselves.
+  constexpr const char* kStamp = "dddd-dd-dd_dd-dd-dd_";
+  constexpr std::size_t kStampLength = 20;
+  const std::string extension = ".qfr";
+  if (name.size() <= kStampLength + extension.size()) return false;
+  for (std::size_t i = 0; i < kStampLength; ++i) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(name[i])) != 0;
+    if (kStamp[i] == 'd' ? !digit : name[i] != kStamp[i]) return false;
+  }
+  if (name.compare(name.size() - extension.size(), extension.size(), extension) != 0) return false;
+  // The map's part, as the recorder writes it.
+  for (std::size_t i = kStampLength; i < name.size() - extension.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!(std::isalnum(c) || c == '-' || c == '_')) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ReplaysBeyond(std::vector<std::string> names, std::size_t keep) {
+  names.erase(
+      std::remove_if(names.begin(), names.end(), [](const std::string& name) { return !IsAutomaticReplayName(name); }),
+      names.end());
+  // The names begin with the date and time, so they sort oldest first.
+  std::sort(names.begin(), names.end());
+  if (names.size() <= keep) return {};
+  names.resize(names.size() - keep);
+  return names;
 }
 
 std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState) {

@@ -64,6 +64,26 @@ bool LoadReplay(const std::string& path, Replay& replay, std::string& error);
 // Written through a temporary file, so a failed write leaves no half replay behind.
 bool SaveReplay(const std::string& path, const Replay& replay, std::string& error);
 
+// The recorded time a frame stands for, in nominal frames of 1/80 s. A reading no timer
+// gives (a damaged or hand-made file) counts as one frame, so time always moves on.
+float RecordedFrames(const FrameInput& frame);
+// The whole replay's recorded time.
+double ReplaySeconds(const Replay& replay);
+// "m:ss", or "h:mm:ss" from an hour on.
+std::string ClockText(double seconds);
+// The replay list's line: map, date and time, length, and the final scores (the three best
+// soldiers, or the two teams).
+std::string ReplaySummary(const Replay& replay);
+
+// The newest this many of the game's own replays are kept.
+constexpr std::size_t kKeptReplays = 50;
+// Whether a file name is one the game gives a replay: "2026-12-13_02-16-41_dm1.qfr", with "_2"
+// and so on before the extension for a second game in the same second. A file the player
+// renamed is never removed.
+bool IsAutomaticReplayName(const std::string& name);
+// Of these file names, the automatically named replays beyond the newest `keep`, oldest first.
+std::vector<std::string> ReplaysBeyond(std::vector<std::string> names, std::size_t keep);
+
 // What must come out the same when a replay is in step: every soldier's position, velocity,
 // health, armour, ammunition and score, the number of world objects, and the generator.
 std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -19,6 +21,7 @@ std::vector<std::string> ReplayFiles(const GameFolder& folder) {
   if (!std::filesystem::is_directory(folder.At("Replays"))) return files;
   for (const auto& entry : std::filesystem::directory_iterator(folder.At("Replays")))
     files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -28,8 +31,9 @@ std::string RecordGame(GameFolder& folder, int soldiers, int frames, const std::
   if (folder.Run({"--fixed-step", "--seed", seed, "--script", folder.At("record.txt"), "--console-log",
                   folder.At("recorded.txt"), "--frames", std::to_string(frames)}) != 0)
     return "";
+  // The names begin with the date and time: the newest comes last.
   const std::vector<std::string> replays = ReplayFiles(folder);
-  return replays.size() == 1 ? replays[0] : "";
+  return replays.empty() ? "" : replays.back();
 }
 
 // Watches the replay in the offscreen window with the script for that many frames.
@@ -254,6 +258,64 @@ TEST(WatchingAReplay, AFileThatDoesNotPlayIsRefusedWithItsReason) {
   EXPECT_EQ(folder.Run({"--replay", folder.At("broken.qfr"), "--frames", "5"}), 2);
   EXPECT_NE(folder.Errors().find("Cannot play the replay"), std::string::npos) << folder.Errors();
   EXPECT_NE(folder.Errors().find("the file ends inside the format version"), std::string::npos) << folder.Errors();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayKeeping, AfterAGameTheNewestFiftyOfTheGamesOwnStayAndRenamedOnesAreKept) {
+  GameFolder folder;
+  // 51 older automatic names, and two the player renamed, older than all of them.
+  std::filesystem::create_directories(folder.At("Replays"));
+  std::vector<std::string> automatic;
+  for (int minute = 0; minute < 51; ++minute) {
+    char name[64];
+    std::snprintf(name, sizeof name, "2020-01-01_12-%02d-00_dm1.qfr", minute);
+    automatic.push_back(name);
+    folder.WriteFile("Replays/" + automatic.back(), "old");
+  }
+  folder.WriteFile("Replays/2019-01-01 my best game.qfr", "mine");
+  folder.WriteFile("Replays/keep-2019-01-01_12-00-00_dm1.qfr", "mine");
+  ASSERT_FALSE(RecordGame(folder, 1, 100, "1").empty()) << folder.Errors();
+  std::vector<std::string> left;
+  for (const std::string& path : ReplayFiles(folder)) left.push_back(std::filesystem::path(path).filename().string());
+  std::sort(left.begin(), left.end());
+  // 51 + 1 new = 52 automatic: the two oldest went.
+  ASSERT_EQ(left.size(), 52u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), automatic[0]), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), automatic[1]), 0);
+  EXPECT_EQ(std::count(left.begin(), left.end(), automatic[2]), 1);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "2019-01-01 my best game.qfr"), 1);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "keep-2019-01-01_12-00-00_dm1.qfr"), 1);
+  EXPECT_NE(folder.ReadFile("Log.txt").find("Removed the old replay \"" + automatic[0] + "\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplayList, TheOptionsListTheRecordedGameEnterWatchesItAndEscapeComesBackToTheList) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 3, 400, "4");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  std::string script = "5 key tap DownArrow\n7 key tap DownArrow\n9 key tap DownArrow\n11 key tap Enter\n";
+  for (int frame = 13; frame < 31; frame += 2) script += std::to_string(frame) + " key tap DownArrow\n";
+  // The list, the newest first; its replay twice, left with Escape each time.
+  script += "33 key tap Enter\n35 key tap Enter\n135 key tap Escape\n140 key tap Enter\n200 key tap Escape\n";
+  folder.WriteFile("menus.txt", script);
+  ASSERT_EQ(folder.Run({"--fixed-step", "--script", folder.At("menus.txt"), "--frames", "220"}), 0) << folder.Errors();
+  const std::string log = folder.ReadFile("Log.txt");
+  const std::string left = "Replay left at frame ";
+  const std::size_t first = log.find(left);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.substr(first + left.size(), 4), "100 ");
+  const std::size_t second = log.find(left, first + 1);
+  ASSERT_NE(second, std::string::npos) << log;
+  EXPECT_EQ(log.substr(second + left.size(), 3), "60 ");
+  // The second watch proves the list came back: Enter on the main menu would not play it.
+  // Watching records nothing.
+  EXPECT_EQ(ReplayFiles(folder).size(), 1u);
 }
 
 }  // namespace
