@@ -1,0 +1,116 @@
+#pragma once
+// What the machines of a network game say to each other, and the one checked reader of it.
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace net {
+
+constexpr std::uint32_t kProtocolVersion = 1;
+constexpr std::uint16_t kDefaultPort = 24680;
+constexpr int kMaxPlayers = 8;
+constexpr std::size_t kMaxNameBytes = 23;
+constexpr std::size_t kMaxChatBytes = 100;
+constexpr std::size_t kMaxReasonBytes = 200;
+constexpr std::size_t kMaxMapFileBytes = 64;
+constexpr std::size_t kMaxMapBytes = 16u << 20;
+constexpr std::size_t kMaxCommandsPerFrame = 16;
+// Frame numbers further than this from the reader's own frame are refused.
+constexpr std::uint32_t kFrameWindow = 400;
+constexpr int kMinInputDelay = 2;
+constexpr int kMaxInputDelay = 8;
+
+// One human's share of one frame: the actions held, and the play commands pressed in order.
+struct PlayerInput {
+  std::uint32_t heldActions = 0;
+  std::vector<std::uint8_t> commands;
+  bool operator==(const PlayerInput&) const = default;
+};
+
+// A joining player introduces itself.
+struct Hello {
+  std::uint32_t version = kProtocolVersion;
+  std::string name;
+  bool operator==(const Hello&) const = default;
+};
+
+struct LobbyPlayer {
+  std::string name;
+  std::int32_t team = 0;
+  bool operator==(const LobbyPlayer&) const = default;
+};
+
+// Everyone in the lobby, by slot; yourSlot is the receiver's own.
+struct Lobby {
+  std::uint32_t yourSlot = 0;
+  std::vector<LobbyPlayer> players;
+  bool operator==(const Lobby&) const = default;
+};
+
+// The host starts the game: everything every machine needs to make the same one.
+struct Start {
+  std::string mapFile;
+  std::string mapBytes;
+  std::int32_t mode = 1;
+  std::int32_t maxClients = 2;
+  std::int32_t fragLimit = 30;
+  std::uint32_t generatorState = 1;
+  std::int32_t graphicsQuality = 2;
+  bool dynamicEffectsScaling = false;
+  bool botChat = true;
+  std::int32_t botSkill = 1;
+  std::int32_t inputDelay = kMinInputDelay;
+  bool operator==(const Start&) const = default;
+};
+
+// A player's input for one frame, to the host.
+struct Input {
+  std::uint32_t frame = 0;
+  PlayerInput input;
+  bool operator==(const Input&) const = default;
+};
+
+// The host's word on one frame: every human's input by slot, and the humans who leave the
+// game (bit n for slot n) and play on as bots from this frame.
+struct FrameSet {
+  std::uint32_t frame = 0;
+  std::vector<PlayerInput> inputs;
+  std::uint32_t leaving = 0;
+  bool operator==(const FrameSet&) const = default;
+};
+
+// The world checksum after a frame.
+struct Checksum {
+  std::uint32_t frame = 0;
+  std::uint64_t checksum = 0;
+  bool operator==(const Checksum&) const = default;
+};
+
+// A line said by a player (slot); shown, never run.
+struct Chat {
+  std::uint32_t slot = 0;
+  std::string text;
+  bool operator==(const Chat&) const = default;
+};
+
+// The game is over for everyone, with the reason shown.
+struct End {
+  std::string reason;
+  bool operator==(const End&) const = default;
+};
+
+using Packet = std::variant<Hello, Lobby, Start, Input, FrameSet, Checksum, Chat, End>;
+
+std::vector<std::uint8_t> EncodePacket(const Packet& packet);
+// Reads one packet; false with the reason when it is not one this program sends. Sizes,
+// counts, slots, codes and texts are checked, and frame numbers must lie within
+// kFrameWindow of currentFrame.
+bool DecodePacket(const std::vector<std::uint8_t>& bytes, std::uint32_t currentFrame, Packet& packet,
+                  std::string& reason);
+
+// A name or a chat line as players may send it: printable, within the limit, and with no '%'
+// that could be taken for a format.
+bool IsAcceptableText(const std::string& text, std::size_t limit);
+
+}  // namespace net

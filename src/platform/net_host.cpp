@@ -1,0 +1,144 @@
+#include "platform/net_host.h"
+
+#include <enet/enet.h>
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kChannels = 2;  // 0 reliable and ordered, 1 unreliable
+constexpr int kReliableChannel = 0;
+constexpr int kUnreliableChannel = 1;
+
+bool Resolve(const std::string& name, std::uint16_t port, ENetAddress& address, std::string& error) {
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  if (name.empty() || enet_address_set_host_ip(&address, name.c_str()) == 0) return true;
+  if (enet_address_set_host(&address, name.c_str()) == 0) return true;
+  error = "unknown address " + name;
+  return false;
+}
+
+}  // namespace
+
+NetHost::~NetHost() {
+  if (!host) return;
+  // Tells connected peers at once rather than leaving them to time out.
+  for (std::size_t i = 0; i < host->peerCount; ++i)
+    if (host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_now(&host->peers[i], 0);
+  enet_host_flush(host);
+  enet_host_destroy(host);
+  enet_deinitialize();
+}
+
+std::unique_ptr<NetHost> NetHost::Listen(const std::string& address, std::uint16_t port, int maxPeers,
+                                         std::string& error) {
+  if (enet_initialize() != 0) {
+    error = "the network cannot start";
+    return nullptr;
+  }
+  ENetAddress bound;
+  if (!Resolve(address, port, bound, error)) {
+    enet_deinitialize();
+    return nullptr;
+  }
+  ENetHost* host = enet_host_create(&bound, static_cast<std::size_t>(maxPeers), kChannels, 0, 0);
+  if (!host) {
+    enet_deinitialize();
+    error = "port " + std::to_string(port) + " cannot be used";
+    return nullptr;
+  }
+  return std::unique_ptr<NetHost>(new NetHost(host));
+}
+
+std::unique_ptr<NetHost> NetHost::Connect(const std::string& address, std::uint16_t port, std::string& error) {
+  if (enet_initialize() != 0) {
+    error = "the network cannot start";
+    return nullptr;
+  }
+  ENetAddress target;
+  if (address.empty() || !Resolve(address, port, target, error)) {
+    if (error.empty()) error = "no address given";
+    enet_deinitialize();
+    return nullptr;
+  }
+  ENetHost* host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  if (!host) {
+    enet_deinitialize();
+    error = "the network cannot start";
+    return nullptr;
+  }
+  if (!enet_host_connect(host, &target, kChannels, 0)) {
+    enet_host_destroy(host);
+    enet_deinitialize();
+    error = "cannot connect to " + address;
+    return nullptr;
+  }
+  return std::unique_ptr<NetHost>(new NetHost(host));
+}
+
+bool NetHost::Send(int peer, const std::vector<std::uint8_t>& data, bool reliable) {
+  if (!IsConnected(peer)) return false;
+  ENetPacket* packet =
+      enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+  if (!packet) return false;
+  if (enet_peer_send(&host->peers[peer], reliable ? kReliableChannel : kUnreliableChannel, packet) != 0) {
+    enet_packet_destroy(packet);
+    return false;
+  }
+  return true;
+}
+
+NetEvent NetHost::Poll(int timeoutMs) {
+  NetEvent result;
+  ENetEvent event;
+  if (enet_host_service(host, &event, static_cast<enet_uint32>(timeoutMs > 0 ? timeoutMs : 0)) <= 0) return result;
+  result.peer = static_cast<int>(event.peer - host->peers);
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      result.kind = NetEvent::Kind::kConnected;
+      break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+      result.kind = NetEvent::Kind::kDisconnected;
+      break;
+    case ENET_EVENT_TYPE_RECEIVE:
+      result.kind = NetEvent::Kind::kReceived;
+      result.data.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+      enet_packet_destroy(event.packet);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+void NetHost::Flush() { enet_host_flush(host); }
+
+void NetHost::Disconnect(int peer, bool now) {
+  if (peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) return;
+  if (now)
+    enet_peer_disconnect_now(&host->peers[peer], 0);
+  else
+    enet_peer_disconnect_later(&host->peers[peer], 0);
+}
+
+bool NetHost::IsConnected(int peer) const {
+  return peer >= 0 && static_cast<std::size_t>(peer) < host->peerCount &&
+         host->peers[peer].state == ENET_PEER_STATE_CONNECTED;
+}
+
+int NetHost::RoundTripMs(int peer) const {
+  if (peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) return 0;
+  return static_cast<int>(host->peers[peer].roundTripTime);
+}
+
+void NetHost::SetTimeout(int peer, int milliseconds) {
+  if (peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) return;
+  const auto limit = static_cast<enet_uint32>(milliseconds);
+  enet_peer_timeout(&host->peers[peer], 0, limit, limit);
+}
+
+std::uint64_t NetHost::BytesSent() const { return host->totalSentData; }
+std::uint64_t NetHost::BytesReceived() const { return host->totalReceivedData; }
+std::uint16_t NetHost::Port() const { return host->address.port; }
+
+}  // namespace platform
