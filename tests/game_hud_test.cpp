@@ -42,7 +42,9 @@ TEST(HudRanks, FewestFragsTakenFirstGetTheWorstRankAndTiesGoToTheLowerSlot) {
   for (const Case& c : cases) {
     std::vector<Soldier> soldiers(c.frags.size());
     for (std::size_t i = 0; i < c.frags.size(); ++i) soldiers[i].frags = c.frags[i];
-    EXPECT_EQ(RankSoldiers(soldiers), c.topToBottom);
+    std::vector<int> order = {9, 9, 9, 9, 9, 9};  // what a bigger game left behind
+    RankSoldiers(soldiers, order);
+    EXPECT_EQ(order, c.topToBottom);
     for (std::size_t place = 0; place < c.topToBottom.size(); ++place)
       EXPECT_EQ(soldiers[c.topToBottom[place]].rank, static_cast<int>(place) + 1);
   }

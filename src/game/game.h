@@ -194,6 +194,7 @@ class Game {
   bool finished = false;
   bool paused = false;
   std::vector<Soldier> soldiers;
+  std::vector<int> scoreboardOrder;  // the HUD's ranking, kept to reuse its storage
   // What everybody did this game; written when the game ends and when it is left.
   MatchStats stats;
   std::string statsPath;

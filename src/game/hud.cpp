@@ -75,7 +75,8 @@ void RunCentreMessage(Game& game, Renderer* renderer, float sf) {
 }
 
 void RunScoreboard(Game& game, Renderer* renderer) {
-  const std::vector<int> order = RankSoldiers(game.soldiers);
+  std::vector<int>& order = game.scoreboardOrder;
+  RankSoldiers(game.soldiers, order);
   if (!renderer || game.arcadeMode) return;
   // The leader is written last, at the top of the column rising from the bottom.
   int y = 584 - 14 * (static_cast<int>(order.size()) - 1);
@@ -118,17 +119,17 @@ void RunChatLines(Game& game, Renderer* renderer, float sf) {
 
 }  // namespace
 
-std::vector<int> RankSoldiers(std::vector<Soldier>& soldiers) {
-  std::vector<int> order(soldiers.size());
+void RankSoldiers(std::vector<Soldier>& soldiers, std::vector<int>& order) {
+  order.resize(soldiers.size());
   std::iota(order.begin(), order.end(), 0);
   // Most frags first; among equals the higher slot first, because the lower one is taken
-  // out earlier from the bottom of the list and so gets the worse rank.
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+  // out earlier from the bottom of the list and so gets the worse rank. No two slots compare
+  // equal, so a plain sort gives the one order without a stable sort's scratch buffer.
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
     if (soldiers[a].frags != soldiers[b].frags) return soldiers[a].frags > soldiers[b].frags;
     return a > b;
   });
   for (std::size_t i = 0; i < order.size(); ++i) soldiers[order[i]].rank = static_cast<int>(i) + 1;
-  return order;
 }
 
 void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float sf) {

@@ -7,9 +7,10 @@ class GraphicsTable;
 class Renderer;
 class Soldier;
 
-// Sets every soldier's rank for a free-for-all game (1 the leader) and returns the slots
-// from the leader down, the scoreboard's order. Among equal frags the lower slot ranks worse.
-std::vector<int> RankSoldiers(std::vector<Soldier>& soldiers);
+// Sets every soldier's rank for a free-for-all game (1 the leader) and fills order with the
+// slots from the leader down, the scoreboard's order. Among equal frags the lower slot ranks
+// worse. The order's storage is reused from frame to frame.
+void RankSoldiers(std::vector<Soldier>& soldiers, std::vector<int>& order);
 
 // The HUD over the world: the player's weapons and vital statistics, the centre message, the
 // scores and the chat lines. Ranks are worked out and the message timers run even when there

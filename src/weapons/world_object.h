@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 
 #include "map/geometry.h"
 #include "map/platform.h"
@@ -51,10 +52,13 @@ class WorldObjectList {
   std::size_t Size() const { return objects.size(); }
   bool Empty() const { return objects.empty(); }
   // For the few callers that look objects up (the C4 detonation finds charges by Kind).
-  std::list<std::unique_ptr<WorldObject>>& Objects() { return objects; }
+  std::pmr::list<std::unique_ptr<WorldObject>>& Objects() { return objects; }
 
  private:
-  std::list<std::unique_ptr<WorldObject>> objects;
+  // Links come from a pool that keeps the ones given back, so a game that makes and drops
+  // thousands of sparks a second does not go to the heap for each link.
+  std::pmr::unsynchronized_pool_resource links;
+  std::pmr::list<std::unique_ptr<WorldObject>> objects{&links};
 };
 
 // Gravity shared by the falling kinds: 0.07 per frame unit times the kind's own factor.
