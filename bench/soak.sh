@@ -5,13 +5,15 @@
 # Prints the game's resident memory at the end of every game minute and the growth from the
 # 10th minute (or the first, for short runs) to the last.
 #
-#   bench/soak.sh [MINUTES] [BINARY]     (defaults: 60, build/quillfray)
+#   bench/soak.sh [MINUTES] [BINARY] [OPTION...]   (defaults: 60, build/quillfray; options go to
+#                                                   the game, e.g. -d3d for the software renderer)
 #
 # Judge memory on a Release build: a sanitizer build keeps freed memory aside by design. Under a
 # sanitizer build (build-asan/quillfray) the run fails on the first report.
 set -euo pipefail
 minutes=${1:-60}
 binary=$(realpath "${2:-build/quillfray}")
+gameOptions=("${@:3}")
 here=$(dirname "$0")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -24,7 +26,10 @@ frames=$((minutes * perMinute + 800))
   echo "5 key tap Grave"
   echo "7 type map expanse 128"
   echo "40 key tap Enter"
-  echo "42 key tap Grave"
+  # No winner ends the game: 128 soldiers reach the usual limit within seconds.
+  echo "42 type fraglimit 1000000"
+  echo "62 key tap Enter"
+  echo "64 key tap Grave"
   # Everybody spawns about 300 frames in; the player needs to be alive for god mode and weapons.
   echo "400 key tap Grave"
   echo "402 type god"
@@ -53,7 +58,7 @@ frames=$((minutes * perMinute + 800))
 } >"$folder/script.txt"
 
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$binary" --dir "$folder" --fixed-step --seed 1 \
-  --script "$folder/script.txt" --console-log "$folder/console.txt" --frames "$frames" \
+  --script "$folder/script.txt" --console-log "$folder/console.txt" --frames "$frames" "${gameOptions[@]}" \
   >"$folder/stdout.txt" 2>"$folder/stderr.txt" &
 game=$!
 
@@ -75,7 +80,7 @@ if [ "$status" -ne 0 ]; then
   echo "the game ended with status $status" >&2
   exit 1
 fi
-[ "${#samples[@]}" -ge 1 ] || { echo "no game minute was reached" >&2; exit 1; }
+[ "${#samples[@]}" -ge "$minutes" ] || { echo "the game ended after ${#samples[@]} of $minutes minutes" >&2; exit 1; }
 from=$((${#samples[@]} >= 10 ? 10 : 1))
 first=${samples[$((from - 1))]}
 last=${samples[-1]}
