@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,7 +19,7 @@ inline Application& Game() {
   static const std::unique_ptr<Application> application = [] {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("quillfray-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder / "Data");
+    std::filesystem::create_directories(folder / "Data" / "Maps");
     std::filesystem::current_path(folder);
     RunOptions options;
     options.fixedStep = true;
@@ -31,10 +32,11 @@ inline Application& Game() {
 // Writes the input over the game file at path ("Data/binds.cfg") and gives that path back.
 inline std::string AsFile(const std::uint8_t* data, std::size_t size, const std::string& path) {
   Game();
+  // A target whose file cannot be written would fuzz nothing at all, so it stops at once.
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file) {
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+  if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+    std::fprintf(stderr, "cannot write the fuzz input to %s\n", path.c_str());
+    std::abort();
   }
   return path;
 }
