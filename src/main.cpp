@@ -11,6 +11,8 @@
 #include "app/run_options.h"
 #include "frontend/frontend.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
+#include "sound/sound_preload.h"
 
 namespace {
 
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
     return application.VerifyReplay(options.replayPath);
   }
 
+  // The sounds are read and converted on the second core while the window, the renderer and
+  // the fonts start on this one.
+  auto sounds = std::make_unique<SoundPreload>(SoundSystem::kTablePath);
+
   folders->PrepareFolder(UserFolders::Kind::State, Application::kPrelogPath);
   std::FILE* prelog = std::fopen(folders->Written(UserFolders::Kind::State, Application::kPrelogPath).c_str(), "w");
   auto mark = [prelog](const char* marker) {
@@ -122,7 +128,8 @@ int main(int argc, char** argv) {
     application.Initialise(options.renderer, options.bitsPerPixel);
     window->HideCursor();
     application.InitialiseInput();
-    application.InitialiseSound();
+    application.InitialiseSound(sounds.get());
+    sounds.reset();
     application.ReportMissingFiles();
     std::string replayError;
     if (!options.replayPath.empty() && !application.StartReplay(options.replayPath, replayError)) {

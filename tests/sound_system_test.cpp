@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "sound/sound.h"
+#include "sound/sound_preload.h"
 #include "sound_wave_fixture.h"
 
 namespace {
@@ -17,10 +18,14 @@ class SoundSystemTest : public ::testing::Test {
     app.Folder().WriteFile("Data/Sound/loud.wav", ConstantWav(kBeepFrames, 20000));
   }
 
-  SoundSystem& Table(const std::string& table) {
+  // Preloaded, the files are read on a second thread first, as the game does at start-up.
+  SoundSystem& Table(const std::string& table, bool preloaded = false) {
     app.Folder().WriteFile("Data/QFsnd.stb", table);
+    sound.reset();
     sound = std::make_unique<SoundSystem>(platform::SoundDevice::CreateInMemory());
-    sound->loadSoundTable("Data\\QFsnd.stb");
+    std::unique_ptr<SoundPreload> preload;
+    if (preloaded) preload = std::make_unique<SoundPreload>("Data\\QFsnd.stb");
+    sound->loadSoundTable("Data\\QFsnd.stb", preload.get());
     return *sound;
   }
 
@@ -45,44 +50,54 @@ class SoundSystemTest : public ::testing::Test {
   std::unique_ptr<SoundSystem> sound;
 };
 
-TEST_F(SoundSystemTest, TableLinesGetIdsInOrderAlsoWhenTheyFail) {
-  const std::string longName(40, 'n');
-  SoundSystem& table = Table(
-      "; comment\n"
-      "beep.wav 3\n"
-      "missing.wav\n"
-      "\n"
-      ";beep.wav\n" +
-      longName + "\n" +
-      "beep.wav 0\r\n"
-      "beep.wav -2\n"
-      "beep.wav 1000\n"
-      "   \n"
-      "beep.wav\tlots\n"
-      "loud.wav 2 extra words\n");
-  ASSERT_EQ(table.Count(), 8);
-  struct Expected {
-    std::string path;
-    int copies;  // 0: failed
-  };
-  const Expected expected[] = {
-      {"Data\\Sound\\beep.wav", 3}, {"Data\\Sound\\missing.wav", 0}, {"Data\\Sound\\" + longName, 0},
-      {"Data\\Sound\\beep.wav", 0}, {"Data\\Sound\\beep.wav", 0},    {"Data\\Sound\\beep.wav", 0},
-      {"Data\\Sound\\beep.wav", 1}, {"Data\\Sound\\loud.wav", 2},
-  };
-  for (int id = 0; id < table.Count(); ++id) {
-    SCOPED_TRACE(id);
-    const SoundEntry* entry = table.Entry(id);
-    EXPECT_EQ(entry->path, expected[id].path);
-    EXPECT_EQ(entry->buffers ? static_cast<int>(entry->buffers->copies.size()) : 0, expected[id].copies);
+TEST_F(SoundSystemTest, TableLinesGetIdsInOrderAlsoWhenTheyFailReadAheadOrNot) {
+  for (const bool preloaded : {false, true}) {
+    SCOPED_TRACE(preloaded ? "read ahead" : "read in place");
+    const std::size_t logStart = app.LogText().size();
+    const std::string longName(40, 'n');
+    SoundSystem& table = Table(
+        "; comment\n"
+        "beep.wav 3\n"
+        "missing.wav\n"
+        "\n"
+        ";beep.wav\n" +
+            longName + "\n" +
+            "beep.wav 0\r\n"
+            "beep.wav -2\n"
+            "beep.wav 1000\n"
+            "   \n"
+            "beep.wav\tlots\n"
+            "loud.wav 2 extra words\n",
+        preloaded);
+    ASSERT_EQ(table.Count(), 8);
+    struct Expected {
+      std::string path;
+      int copies;  // 0: failed
+    };
+    const Expected expected[] = {
+        {"Data\\Sound\\beep.wav", 3}, {"Data\\Sound\\missing.wav", 0}, {"Data\\Sound\\" + longName, 0},
+        {"Data\\Sound\\beep.wav", 0}, {"Data\\Sound\\beep.wav", 0},    {"Data\\Sound\\beep.wav", 0},
+        {"Data\\Sound\\beep.wav", 1}, {"Data\\Sound\\loud.wav", 2},
+    };
+    for (int id = 0; id < table.Count(); ++id) {
+      SCOPED_TRACE(id);
+      const SoundEntry* entry = table.Entry(id);
+      EXPECT_EQ(entry->path, expected[id].path);
+      EXPECT_EQ(entry->buffers ? static_cast<int>(entry->buffers->copies.size()) : 0, expected[id].copies);
+    }
+    const std::string log = app.LogText().substr(logStart);
+    EXPECT_NE(log.find("Initializing DirectSound...\nLoading \"Data\\Sound\\beep.wav\" to ID 0...\n"
+                       "Loading \"Data\\Sound\\missing.wav\" to ID 1...\n"
+                       "Sound \"Data\\Sound\\missing.wav\" failed: cannot open the file.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Loading \"Data\\Sound\\loud.wav\" to ID 7...\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Sound \"Data\\Sound\\" + longName + "\" failed"), std::string::npos) << log;
+    // Every sound that loaded plays what its file holds.
+    table.playById(0, false);
+    table.playById(7, false);
+    EXPECT_EQ(NextSample(), 21000);
   }
-  const std::string log = app.LogText();
-  EXPECT_NE(log.find("Initializing DirectSound...\nLoading \"Data\\Sound\\beep.wav\" to ID 0...\n"
-                     "Loading \"Data\\Sound\\missing.wav\" to ID 1...\n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("Loading \"Data\\Sound\\loud.wav\" to ID 7...\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("Sound \"Data\\Sound\\" + longName + "\" failed"), std::string::npos) << log;
 }
 
 TEST_F(SoundSystemTest, LookupsCompareTheWholePathWithCase) {
@@ -135,6 +150,32 @@ TEST_F(SoundSystemTest, ALoopingSoundStartedTwiceStaysOneInstance) {
   EXPECT_EQ(PlayingCopies(0), 1);
   sound->stopById(0);
   EXPECT_EQ(NextSample(), 0);
+}
+
+TEST_F(SoundSystemTest, MonoSoundsKeepOneChannelAndSoundOnBothSides) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::size_t keptSamples;     // what the sound holds in memory
+    std::vector<int> stereoMix;  // the output, left and right
+  };
+  const Case cases[] = {
+      {"mono", MakeWav(1, 22050, 16, Samples16({100, -200, 300})), 3, {100, 100, -200, -200, 300, 300}},
+      {"stereo", MakeWav(2, 22050, 16, Samples16({1, 2, 3, 4})), 4, {1, 2, 3, 4, 0, 0}},
+      {"mono at half the rate", MakeWav(1, 11025, 16, Samples16({0, 1000})), 4, {0, 0, 500, 500, 1000, 1000}},
+      {"mono 8 bits", MakeWav(1, 22050, 8, std::string("\xFF\x00", 2)), 2, {32512, 32512, -32768, -32768, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.Folder().WriteFile("Data/Sound/one.wav", c.file);
+    Table("one.wav\n");
+    ASSERT_NE(sound->Entry(0)->buffers, nullptr);
+    EXPECT_EQ(sound->Entry(0)->buffers->dataSize, c.keptSamples * sizeof(std::int16_t));
+    sound->playById(0, false);
+    std::vector<std::int16_t> out(c.stereoMix.size());
+    sound->Device()->Render(out.data(), out.size() / 2);
+    EXPECT_EQ(std::vector<int>(out.begin(), out.end()), c.stereoMix);
+  }
 }
 
 TEST_F(SoundSystemTest, TheMixSaturates) {

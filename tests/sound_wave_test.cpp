@@ -59,6 +59,16 @@ TEST(WaveFileTest, PcmFilesAreConvertedToTheDeviceFormat) {
     std::string error;
     ASSERT_TRUE(wave.Read(Bytes(c.file), error)) << error;
     EXPECT_EQ(wave.DeviceFrames(), Frames(c.deviceSamples));
+    // In the file's own channels, and the same again when the file gives up its memory.
+    const std::vector<std::int16_t> own = wave.DeviceSamples();
+    if (wave.Format().channels == 1) {
+      std::vector<std::int16_t> bothSides;
+      for (std::int16_t sample : own) bothSides.insert(bothSides.end(), 2, sample);
+      EXPECT_EQ(bothSides, Frames(c.deviceSamples));
+    } else {
+      EXPECT_EQ(own, Frames(c.deviceSamples));
+    }
+    EXPECT_EQ(wave.TakeDeviceSamples(), own);
   }
 }
 

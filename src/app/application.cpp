@@ -262,9 +262,9 @@ void Application::InitialiseInput() {
   input->AttachCommandCodes();
 }
 
-void Application::InitialiseSound() {
+void Application::InitialiseSound(SoundPreload* preload) {
   sound = SoundSystem::Create();
-  sound->loadSoundTable("Data\\QFsnd.stb");
+  sound->loadSoundTable(SoundSystem::kTablePath, preload);
   for (const char* music : kMusicFiles) sound->MarkAsMusic(sound->FindSoundFile(music));
   ApplyVolumes();
   if (!preferences.sound) sound->setMuted(true);
@@ -282,7 +282,7 @@ void Application::ReportMissingFiles() {
       {"Data\\QFents.etb", "map objects cannot be drawn"},
       {"Data\\QFwep.wtb", "nobody has a weapon"},
       {"Data\\binds.cfg", "the default keys are used"},
-      {"Data\\QFsnd.stb", "the game is silent"},
+      {SoundSystem::kTablePath, "the game is silent"},
       {"Data\\LDefault.qfv", "soldiers cannot move their legs"},
       {"Data\\UDefault.qfv", "soldiers cannot move their arms"},
       {"Data\\BotFiles\\Bots.cfg", "bots have no profiles"},

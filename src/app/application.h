@@ -19,6 +19,7 @@ class Renderer;
 class Console;
 class InputSystem;
 class SoundSystem;
+class SoundPreload;
 class GraphicsTable;
 class Game;
 class GameMap;
@@ -100,8 +101,9 @@ class Application {
   void HandleMessage(const platform::WindowMessage& message);
   // The keyboard: the input system, its bindings and the fixed command codes.
   void InitialiseInput();
-  // The sound table; muted or with the menu music as the preferences say.
-  void InitialiseSound();
+  // The sound table, taking the files preload has read; muted or with the menu music as the
+  // preferences say.
+  void InitialiseSound(SoundPreload* preload = nullptr);
   // Names on the console and in the log every essential data file that cannot be read.
   void ReportMissingFiles();
   // Key events the console does not take, from the input system during Frame.

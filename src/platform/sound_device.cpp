@@ -25,22 +25,22 @@ class DeviceLock {
   const SoundDevice& device;
 };
 
-SoundBuffer::SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples)
-    : device(device), samples(std::move(samples)), frameCount(this->samples->size() / SoundDevice::kChannels) {
+SoundBuffer::SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples, int channels)
+    : device(device), samples(std::move(samples)), channels(channels), frameCount(this->samples->size() / channels) {
   device.Register(this);
 }
 
 SoundBuffer::~SoundBuffer() { device.Unregister(this); }
 
 std::unique_ptr<SoundBuffer> SoundBuffer::Duplicate() {
-  std::unique_ptr<SoundBuffer> copy(new SoundBuffer(device, samples));
+  std::unique_ptr<SoundBuffer> copy(new SoundBuffer(device, samples, channels));
   copy->SetGroup(group);
   return copy;
 }
 
 void SoundBuffer::Write(const std::int16_t* frames, std::size_t count) {
   DeviceLock lock(device);
-  const std::size_t copied = std::min(count, frameCount) * SoundDevice::kChannels;
+  const std::size_t copied = std::min(count, frameCount) * channels;
   std::copy(frames, frames + copied, samples->begin());
 }
 
@@ -109,12 +109,13 @@ std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::size_t frameCount) {
   return CreateBuffer(std::vector<std::int16_t>(frameCount * kChannels, 0));
 }
 
-std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::vector<std::int16_t> frames) {
+std::unique_ptr<SoundBuffer> SoundDevice::CreateBuffer(std::vector<std::int16_t> frames, int channels) {
+  if (channels != 1 && channels != kChannels) return nullptr;
   // A half frame at the end cannot be played.
-  frames.resize(frames.size() / kChannels * kChannels);
+  frames.resize(frames.size() / channels * channels);
   if (frames.empty()) return nullptr;
   auto samples = std::make_shared<std::vector<std::int16_t>>(std::move(frames));
-  return std::unique_ptr<SoundBuffer>(new SoundBuffer(*this, std::move(samples)));
+  return std::unique_ptr<SoundBuffer>(new SoundBuffer(*this, std::move(samples), channels));
 }
 
 void SoundDevice::Render(std::int16_t* out, std::size_t frameCount) {
@@ -143,10 +144,12 @@ void SoundDevice::Mix(std::int16_t* out, std::size_t frameCount) {
       const std::int16_t* samples = buffer->samples->data();
       // Full gain is an exact multiple of 256, so unchanged volumes mix bit for bit as before.
       const std::int32_t gain = gains[buffer->group];
+      // A single channel is read for both sides.
+      const std::size_t step = static_cast<std::size_t>(buffer->channels);
       for (std::size_t frame = 0; frame < chunk && buffer->playing; ++frame) {
-        const std::size_t from = buffer->position * kChannels;
+        const std::size_t from = buffer->position * step;
         sum[frame * kChannels] += samples[from] * gain / kFullGain;
-        sum[frame * kChannels + 1] += samples[from + 1] * gain / kFullGain;
+        sum[frame * kChannels + 1] += samples[from + step - 1] * gain / kFullGain;
         if (++buffer->position < buffer->frameCount) continue;
         // A sound that ran out starts again from the top, playing on only when it loops.
         buffer->position = 0;

@@ -8,9 +8,9 @@ namespace platform {
 
 class SoundDevice;
 
-// One playable sound: interleaved stereo 16-bit frames at the device rate, whose memory may be
-// shared with duplicates; each buffer has its own position and play state. Destroy every
-// buffer before its device.
+// One playable sound: 16-bit frames at the device rate, interleaved stereo or a single channel
+// played on both sides, whose memory may be shared with duplicates; each buffer has its own
+// position and play state. Destroy every buffer before its device.
 class SoundBuffer {
  public:
   ~SoundBuffer();
@@ -19,7 +19,8 @@ class SoundBuffer {
 
   // Another buffer over the same memory, stopped at position 0.
   std::unique_ptr<SoundBuffer> Duplicate();
-  // Copies frames in from the start of the memory; frames beyond its end are left out.
+  // Copies frames (of the buffer's own channel count) in from the start of the memory; frames
+  // beyond its end are left out.
   void Write(const std::int16_t* frames, std::size_t frameCount);
   // Plays from the current position to the end, or round and round; a playing buffer keeps its
   // position and only takes the new looping choice.
@@ -35,10 +36,11 @@ class SoundBuffer {
 
  private:
   friend class SoundDevice;
-  SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples);
+  SoundBuffer(SoundDevice& device, std::shared_ptr<std::vector<std::int16_t>> samples, int channels);
 
   SoundDevice& device;
   std::shared_ptr<std::vector<std::int16_t>> samples;
+  int channels;
   std::size_t frameCount;
   // Shared with the mixer: only touched under the device's lock.
   std::size_t position = 0;
@@ -67,8 +69,9 @@ class SoundDevice {
 
   // A silent, stopped buffer; null for zero frames.
   std::unique_ptr<SoundBuffer> CreateBuffer(std::size_t frameCount);
-  // A stopped buffer that takes over interleaved stereo frames; null for none.
-  std::unique_ptr<SoundBuffer> CreateBuffer(std::vector<std::int16_t> frames);
+  // A stopped buffer that takes over interleaved stereo frames, or with channels 1 samples that
+  // sound the same on both sides (half the memory of the same sound in stereo); null for none.
+  std::unique_ptr<SoundBuffer> CreateBuffer(std::vector<std::int16_t> frames, int channels = kChannels);
   // Mixes the next frameCount frames of the playing buffers into out (interleaved stereo) and
   // advances them, as the output does on its own for an opened device.
   void Render(std::int16_t* out, std::size_t frameCount);

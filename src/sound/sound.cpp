@@ -9,18 +9,14 @@
 
 #include "app/application.h"
 #include "platform/files.h"
+#include "sound/sound_preload.h"
 
 namespace {
 
 constexpr std::size_t kMaxLineLength = 254;
 
 // A table line: the first word and an optional whole number after it ("%s %d").
-struct TableLine {
-  std::string name;
-  long copies = 1;
-};
-
-bool ParseTableLine(const std::string& line, TableLine& parsed) {
+bool ParseTableLine(const std::string& line, SoundTableLine& parsed) {
   std::size_t at = 0;
   auto skipSpace = [&] {
     while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
@@ -41,6 +37,21 @@ bool ParseTableLine(const std::string& line, TableLine& parsed) {
 
 }  // namespace
 
+std::vector<SoundTableLine> ReadSoundTable(const std::string& path) {
+  std::vector<SoundTableLine> lines;
+  std::ifstream file(platform::NativePath(path));
+  std::string line;
+  while (file && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    if (line.empty() || line[0] == ';') continue;
+    SoundTableLine parsed;
+    // A line of nothing but spaces names no sound, so it takes no id either.
+    if (ParseTableLine(line, parsed)) lines.push_back(std::move(parsed));
+  }
+  return lines;
+}
+
 SoundSystem::SoundSystem(std::unique_ptr<platform::SoundDevice> device) : device(std::move(device)) {
   App().Log("Initializing DirectSound...");
   if (!this->device) App().Log("No sound device could be opened; the game runs silent.");
@@ -57,17 +68,8 @@ SoundSystem::~SoundSystem() {
   device.reset();
 }
 
-void SoundSystem::loadSoundTable(const std::string& path) {
-  std::ifstream file(platform::NativePath(path));
-  if (!file) return;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
-    if (line.empty() || line[0] == ';') continue;
-    TableLine parsed;
-    // A line of nothing but spaces names no sound, so it takes no id either.
-    if (!ParseTableLine(line, parsed)) continue;
+void SoundSystem::loadSoundTable(const std::string& path, SoundPreload* preload) {
+  for (const SoundTableLine& parsed : ReadSoundTable(path)) {
     const std::string soundPath = kSoundFolder + parsed.name;
     std::string error;
     int id;
@@ -79,7 +81,7 @@ void SoundSystem::loadSoundTable(const std::string& path) {
       const int copies = parsed.copies < INT_MIN   ? INT_MIN
                          : parsed.copies > INT_MAX ? INT_MAX
                                                    : static_cast<int>(parsed.copies);
-      id = AddEntry(soundPath, copies, error);
+      id = AddEntry(soundPath, copies, error, preload);
     }
     App().Log("Loading \"%s\" to ID %d...", soundPath.c_str(), id);
     if (!error.empty()) App().Log("Sound \"%s\" failed: %s.", soundPath.c_str(), error.c_str());
@@ -93,7 +95,7 @@ int SoundSystem::loadSound(const std::string& path, int copies) {
   return id;
 }
 
-int SoundSystem::AddEntry(const std::string& path, int copies, std::string& error) {
+int SoundSystem::AddEntry(const std::string& path, int copies, std::string& error, SoundPreload* preload) {
   entries.push_back({path, nullptr});
   const int id = Count() - 1;
   if (copies <= 0 || copies > kMaxCopies) {
@@ -104,14 +106,17 @@ int SoundSystem::AddEntry(const std::string& path, int copies, std::string& erro
     error = "there is no sound device";
     return id;
   }
-  WaveFile wave;
-  if (!wave.Open(path, error)) return id;
-
-  std::vector<std::int16_t> frames = wave.DeviceFrames();
+  // A mono file stays mono in memory: the mixer plays its one channel on both sides.
+  PreparedSound sound;
+  if (!preload || !preload->Take(path, sound)) sound = PrepareSound(path);
+  if (!sound.opened) {
+    error = sound.error;
+    return id;
+  }
   auto buffers = std::make_unique<SoundBuffers>();
-  buffers->dataSize = frames.size() * sizeof(std::int16_t);
-  // The converted frames become the buffer's memory: no second copy at start-up.
-  buffers->copies.push_back(device->CreateBuffer(std::move(frames)));
+  buffers->dataSize = sound.samples.size() * sizeof(std::int16_t);
+  // The converted samples become the buffer's memory: no second copy at start-up.
+  buffers->copies.push_back(device->CreateBuffer(std::move(sound.samples), sound.channels));
   for (int copy = 1; copy < copies; ++copy) buffers->copies.push_back(buffers->copies.front()->Duplicate());
   entries.back().buffers = std::move(buffers);
   return id;

@@ -11,8 +11,20 @@
 // can sound at once.
 struct SoundBuffers {
   std::vector<std::unique_ptr<platform::SoundBuffer>> copies;
-  std::size_t dataSize = 0;  // bytes of sound data in the device's format
+  std::size_t dataSize = 0;  // bytes of sound data as kept (a mono sound keeps one channel)
 };
+
+class SoundPreload;
+
+// A line of the sound table that names a sound: its first word and the number of copies after
+// it (1 when none is given; out-of-range numbers are kept as they are read).
+struct SoundTableLine {
+  std::string name;
+  long copies = 1;
+};
+// The lines of the sound table at path (a game path) that name a sound, in order; none when
+// it cannot be opened.
+std::vector<SoundTableLine> ReadSoundTable(const std::string& path);
 
 // A line of the sound table: the path as written there, and the sound (none when it failed).
 struct SoundEntry {
@@ -24,6 +36,7 @@ struct SoundEntry {
 // sound's position among the sound table's lines, also for a sound that failed to load.
 class SoundSystem {
  public:
+  static constexpr const char* kTablePath = "Data\\QFsnd.stb";
   static constexpr const char* kSoundFolder = "Data\\Sound\\";
   static constexpr std::size_t kMaxNameLength = 39;
   // More copies than this would only be an allocation asked for by a typing mistake.
@@ -39,7 +52,8 @@ class SoundSystem {
   SoundSystem& operator=(const SoundSystem&) = delete;
 
   // Loads every sound of the table file in order; a table that cannot be opened loads nothing.
-  void loadSoundTable(const std::string& path);
+  // Files already read by preload are taken from it.
+  void loadSoundTable(const std::string& path, SoundPreload* preload = nullptr);
   // Appends an entry for the WAV file at path (also when it fails) and returns its id.
   int loadSound(const std::string& path, int copies);
   // The id whose path is exactly path (case counts), or -1.
@@ -65,7 +79,7 @@ class SoundSystem {
   platform::SoundDevice* Device() { return device.get(); }
 
  private:
-  int AddEntry(const std::string& path, int copies, std::string& error);
+  int AddEntry(const std::string& path, int copies, std::string& error, SoundPreload* preload = nullptr);
   bool ValidId(int id) const;
 
   bool muted = false;

@@ -1,6 +1,7 @@
 #include "sound/wave_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 
@@ -31,35 +32,42 @@ bool WaveFile::Open(const std::string& path, std::string& error) {
     error = "cannot open the file";
     return false;
   }
-  const std::streamoff size = file.tellg();
-  if (size < 0 || static_cast<std::uint64_t>(size) > kMaxFileSize) {
+  const std::streamoff fileSize = file.tellg();
+  if (fileSize < 0 || static_cast<std::uint64_t>(fileSize) > kMaxFileSize) {
     error = "the file is too large";
     return false;
   }
-  std::vector<std::uint8_t> fileBytes(static_cast<std::size_t>(size));
+  size = static_cast<std::size_t>(fileSize);
+  words.resize((size + 1) / 2);
   file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(fileBytes.data()), size)) {
+  if (!file.read(reinterpret_cast<char*>(words.data()), fileSize)) {
     error = "cannot read the file";
     return false;
   }
-  return Read(std::move(fileBytes), error);
+  return Check(error);
 }
 
 bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
-  bytes = std::move(fileBytes);
+  size = fileBytes.size();
+  words.resize((size + 1) / 2);
+  if (size > 0) std::memcpy(words.data(), fileBytes.data(), size);
+  return Check(error);
+}
+
+bool WaveFile::Check(std::string& error) {
   dataOffset = dataSize = dataPresent = 0;
-  const std::size_t size = bytes.size();
-  if (size < 12 || !IsTag(bytes.data(), "RIFF") || !IsTag(bytes.data() + 8, "WAVE")) {
+  const std::uint8_t* bytes = Bytes();
+  if (size < 12 || !IsTag(bytes, "RIFF") || !IsTag(bytes + 8, "WAVE")) {
     error = "not a RIFF WAVE file";
     return false;
   }
   // A file cut short keeps what it holds: the sound plays as far as its bytes go.
-  const std::size_t riffSize = Read32(bytes.data() + 4);
+  const std::size_t riffSize = Read32(bytes + 4);
   const std::size_t riffEnd = riffSize > size - kChunkHeader ? size : kChunkHeader + riffSize;
 
   bool haveFormat = false, haveData = false;
   for (std::size_t at = 12; at + kChunkHeader <= riffEnd;) {
-    const std::uint8_t* header = bytes.data() + at;
+    const std::uint8_t* header = bytes + at;
     const std::size_t chunkSize = Read32(header + 4);
     const std::size_t body = at + kChunkHeader;
     const bool dataChunk = !haveData && IsTag(header, "data");
@@ -74,7 +82,7 @@ bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
         error = "the \"fmt \" chunk is too short";
         return false;
       }
-      const std::uint8_t* f = bytes.data() + body;
+      const std::uint8_t* f = bytes + body;
       format = {Read16(f), Read16(f + 2), Read32(f + 4), Read32(f + 8), Read16(f + 12), Read16(f + 14)};
       haveFormat = true;
     } else if (dataChunk) {
@@ -125,26 +133,56 @@ bool WaveFile::Read(std::vector<std::uint8_t> fileBytes, std::string& error) {
 
 int WaveFile::Sample(std::size_t frame, int channel) const {
   if ((frame + 1) * FrameBytes() > dataPresent) return 0;
-  const std::uint8_t* at = bytes.data() + dataOffset + frame * FrameBytes();
+  const std::uint8_t* at = Bytes() + dataOffset + frame * FrameBytes();
   if (format.channels == 2) at += channel * (format.bitsPerSample / 8);
   // 8-bit data is unsigned around 128.
   if (format.bitsPerSample == 8) return (at[0] - 128) * 256;
   return static_cast<std::int16_t>(Read16(at));
 }
 
-std::vector<std::int16_t> WaveFile::DeviceFrames() const {
-  constexpr int kChannels = platform::SoundDevice::kChannels;
+std::vector<std::int16_t> WaveFile::TakeDeviceSamples() {
+  const bool deviceForm = format.bitsPerSample == 16 && format.samplesPerSecond == platform::SoundDevice::kSampleRate &&
+                          dataPresent == dataSize && dataOffset % 2 == 0 && std::endian::native == std::endian::little;
+  std::vector<std::int16_t> samples;
+  if (!deviceForm) {
+    samples = Convert(format.channels);
+  } else {
+    // The header goes and whatever follows the sound is cut off; the memory stays.
+    samples = std::move(words);
+    samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(dataOffset / 2));
+    samples.resize(dataSize / 2);
+  }
+  words.clear();
+  size = dataOffset = dataSize = dataPresent = 0;
+  return samples;
+}
+
+std::vector<std::int16_t> WaveFile::Convert(int outChannels) const {
   const std::size_t frames = FrameCount();
   const std::uint64_t rate = format.samplesPerSecond;
   const std::uint64_t deviceRate = platform::SoundDevice::kSampleRate;
   std::size_t outFrames = static_cast<std::size_t>((frames * deviceRate + rate / 2) / rate);
   if (outFrames == 0) outFrames = 1;
-  std::vector<std::int16_t> out(outFrames * kChannels);
+  std::vector<std::int16_t> out(outFrames * outChannels);
+  // Output channel c reads source channel c, or the only one.
+  const int lastChannel = format.channels - 1;
+  if (rate == deviceRate && format.bitsPerSample == 16) {
+    // The shipped sounds, music included: sample for sample what Sample gives, without its
+    // checks per sample. Frames the file lacks stay silent.
+    const std::size_t present = std::min(frames, dataPresent / FrameBytes());
+    const std::uint8_t* data = Bytes() + dataOffset;
+    for (std::size_t j = 0; j < present; ++j)
+      for (int c = 0; c < outChannels; ++c)
+        out[j * outChannels + c] =
+            static_cast<std::int16_t>(Read16(data + 2 * (j * format.channels + std::min(c, lastChannel))));
+    return out;
+  }
   if (rate == deviceRate) {
-    // Already at the device rate (all the shipped sounds are): every frame is taken as it is,
-    // which is what the interpolation below gives too, without its cost at start-up.
+    // Already at the device rate: every frame is taken as it is, which is what the
+    // interpolation below gives too, without its cost at start-up.
     for (std::size_t j = 0; j < outFrames; ++j)
-      for (int c = 0; c < kChannels; ++c) out[j * kChannels + c] = static_cast<std::int16_t>(Sample(j, c));
+      for (int c = 0; c < outChannels; ++c)
+        out[j * outChannels + c] = static_cast<std::int16_t>(Sample(j, std::min(c, lastChannel)));
     return out;
   }
   for (std::size_t j = 0; j < outFrames; ++j) {
@@ -154,9 +192,10 @@ std::vector<std::int16_t> WaveFile::DeviceFrames() const {
     const std::size_t first = i < frames ? i : frames - 1;
     const std::size_t next = first + 1 < frames ? first + 1 : first;
     const double t = static_cast<double>(scaled % deviceRate) / static_cast<double>(deviceRate);
-    for (int c = 0; c < kChannels; ++c) {
-      const double value = Sample(first, c) * (1.0 - t) + Sample(next, c) * t;
-      out[j * kChannels + c] = static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
+    for (int c = 0; c < outChannels; ++c) {
+      const int source = std::min(c, lastChannel);
+      const double value = Sample(first, source) * (1.0 - t) + Sample(next, source) * t;
+      out[j * outChannels + c] = static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
     }
   }
   return out;

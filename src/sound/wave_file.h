@@ -34,14 +34,28 @@ class WaveFile {
   std::size_t DataSize() const { return dataSize; }
   std::size_t FrameCount() const { return dataSize / FrameBytes(); }
   // The sound converted to the device's frames: interleaved stereo, 16 bits, 22050 Hz.
-  std::vector<std::int16_t> DeviceFrames() const;
+  std::vector<std::int16_t> DeviceFrames() const { return Convert(2); }
+  // The same at the device's rate and sample size, keeping the file's own channels (Format()):
+  // a mono file gives one sample a frame, played on both sides.
+  std::vector<std::int16_t> DeviceSamples() const { return Convert(format.channels); }
+  // DeviceSamples, leaving the file empty (after a successful Open or Read): a file whose sound is already in that form
+  // gives up its own memory instead of having it copied.
+  std::vector<std::int16_t> TakeDeviceSamples();
 
  private:
+  // Device rate and sample size, outChannels a frame; a mono source fills both channels.
+  std::vector<std::int16_t> Convert(int outChannels) const;
   std::size_t FrameBytes() const { return format.channels * (format.bitsPerSample / 8u); }
   // One channel of one source frame as a signed 16-bit value.
   int Sample(std::size_t frame, int channel) const;
 
-  std::vector<std::uint8_t> bytes;
+  // The file's bytes, kept in 16-bit words so that sound data in the device's form can be
+  // handed over as it is.
+  const std::uint8_t* Bytes() const { return reinterpret_cast<const std::uint8_t*>(words.data()); }
+  bool Check(std::string& error);
+
+  std::vector<std::int16_t> words;
+  std::size_t size = 0;  // in bytes
   WaveFormat format;
   std::size_t dataOffset = 0;
   std::size_t dataSize = 0;
