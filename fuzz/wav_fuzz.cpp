@@ -1,4 +1,5 @@
-// WAV files, converted to the device's frames when accepted, as the sound system does.
+// WAV files, converted to the device's frames when accepted, and taken in their own channels
+// as the sound system does.
 #include <string>
 #include <vector>
 
@@ -7,6 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   WaveFile wave;
   std::string error;
-  if (wave.Read(std::vector<std::uint8_t>(data, data + size), error)) wave.DeviceFrames();
+  if (!wave.Read(std::vector<std::uint8_t>(data, data + size), error)) return 0;
+  const std::vector<std::int16_t> frames = wave.DeviceFrames();
+  const std::vector<std::int16_t> own = wave.TakeDeviceSamples();
+  // Whichever way it is taken, the sound has the same number of frames.
+  if (own.size() * 2 != frames.size() * wave.Format().channels) __builtin_trap();
   return 0;
 }
