@@ -321,7 +321,7 @@ TEST_F(CommandTest, RepliesWithoutAGame) {
 
 TEST_F(CommandTest, HelpGivesEveryCommandOneLine) {
   const std::vector<std::string> lines = Run("help");
-  ASSERT_EQ(lines.size(), 15u);
+  ASSERT_EQ(lines.size(), 19u);
   EXPECT_EQ(lines.front(), "quit - leave the game");
   EXPECT_EQ(lines[2], "mapname - [name] show or set the map's title (in a game)");
   EXPECT_EQ(lines.back(), "help - this list");

@@ -42,24 +42,67 @@ std::vector<std::uint8_t> Le32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
+// A network game's recording: three humans, the joiner in slot 2 recording, slot 1 leaving.
+Replay NetworkSample(std::size_t frames) {
+  Replay replay = Sample(frames);
+  replay.humanNames = {"Host", "Left early", "Joiner"};
+  replay.localSlot = 2;
+  for (std::size_t i = 0; i < frames; ++i) {
+    FrameInput& frame = replay.frames[i];
+    frame.peers = {{static_cast<std::uint32_t>(i % 4096), {}}, {7, {5, 9}}};
+    if (i >= 50) frame.peers.front() = {};
+    if (i == 50) frame.events.push_back({GameEvent::kLeave, 1, ""});
+  }
+  return replay;
+}
+
 TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   for (const std::size_t frames : {0, 1, 79, 80, 81, 400}) {
-    const Replay written = Sample(frames);
+    for (const Replay& written : {Sample(frames), NetworkSample(frames)}) {
+      Replay read;
+      std::string error;
+      ASSERT_TRUE(DecodeReplay(EncodeReplay(written), read, error)) << frames << ": " << error;
+      EXPECT_EQ(read, written) << frames;
+      EXPECT_EQ(read.checksums.size(), frames / Replay::kChecksumInterval);
+    }
+  }
+  // A game with one player is written as the first version, byte for byte as before.
+  EXPECT_EQ(EncodeReplay(Sample(3))[4], 1);
+  EXPECT_EQ(EncodeReplay(NetworkSample(3))[4], 2);
+}
+
+TEST(ReplayFile, DamagedNetworkFieldsAreRefused) {
+  const Replay sample = NetworkSample(3);
+  const auto refused = [](Replay replay, const char* reason) {
     Replay read;
     std::string error;
-    ASSERT_TRUE(DecodeReplay(EncodeReplay(written), read, error)) << frames << ": " << error;
-    EXPECT_EQ(read, written) << frames;
-    EXPECT_EQ(read.checksums.size(), frames / Replay::kChecksumInterval);
-  }
+    EXPECT_FALSE(DecodeReplay(EncodeReplay(replay), read, error)) << reason;
+    EXPECT_NE(error.find(reason), std::string::npos) << error;
+  };
+  Replay nine = sample;
+  nine.humanNames.assign(9, "P");
+  refused(nine, "9 humans");
+  Replay outside = sample;
+  outside.localSlot = 3;
+  refused(outside, "a recording slot of 3");
+  Replay crowded = sample;
+  crowded.frames[1].peers.resize(3);
+  refused(crowded, "more humans than the game");
+  // A single-player file knows no leaving humans.
+  Replay single = Sample(3);
+  single.frames[1].events.push_back({GameEvent::kLeave, 0, ""});
+  refused(single, "an event of unknown kind 4");
 }
 
 TEST(ReplayFile, EveryCutShortFileIsRefusedWithAReason) {
-  const std::vector<std::uint8_t> bytes = EncodeReplay(Sample(170));
+  for (const Replay& replay : {Sample(170), NetworkSample(170)}) {
+  const std::vector<std::uint8_t> bytes = EncodeReplay(replay);
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     Replay read;
     std::string error;
     EXPECT_FALSE(DecodeReplay({bytes.begin(), bytes.begin() + static_cast<long>(size)}, read, error)) << size;
     EXPECT_FALSE(error.empty()) << size;
+  }
   }
 }
 
@@ -80,7 +123,7 @@ TEST(ReplayFile, DamagedFieldsAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"magic", 0, {'Q', 'F', 'R', 'X'}, "not a replay file"},
-      {"another version", afterMagic, Le32(2), "format version 2"},
+      {"another version", afterMagic, Le32(3), "format version 3"},
       {"a long program version", versionText, Le32(0x7fffffff), "the program version claims"},
       {"a map longer than the file", mapText, Le32(1000), "the map claims 1000 bytes"},
       {"no clients", clientsField, Le32(0), "a client count of 0"},

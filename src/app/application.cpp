@@ -16,6 +16,7 @@
 #include "input/input.h"
 #include "map/byte_io.h"
 #include "map/game_map.h"
+#include "net/session.h"
 #include "platform/files.h"
 #include "platform/window.h"
 #include "render/d3d_renderer.h"
@@ -81,8 +82,9 @@ Application::Application(const RunOptions& options, platform::Window* window, Us
 }
 
 Application::~Application() {
-  // A replay's settings are its own, never saved as the player's.
+  // A replay's settings are its own, never saved as the player's, and so are a network game's.
   EndPlayback();
+  EndNetworkGame();
   std::string error;
   folders.PrepareFolder(UserFolders::Kind::Config, Preferences::kPath);
   if (!preferences.Save(folders.Written(UserFolders::Kind::Config, Preferences::kPath), playerName, error)) {
@@ -162,9 +164,12 @@ void Application::Frame() {
   // Read before a replay's frames put their own readings in its place.
   const float realFrames = timer->RawFactor();
   ReadKeyboard();
+  PollNetwork();
   if (game) {
     if (playback && !game->IsShowingResults())
       WatchReplayFrame(realFrames);
+    else if (networkGame && !game->IsShowingResults())
+      NetworkGameFrame(realFrames);
     else if (!game->IsShowingResults())
       RunGameFrame();
     else
@@ -321,6 +326,8 @@ void Application::HandleCommand(int code) {
     if (code == command::kScreenshot) game->HandleCommand(code);
     return;
   }
+  // The tools would stop the game at this machine alone.
+  if (networkGame && (code == command::kOpenEditor || code == command::kOpenAnimator)) return;
   if (IsPlayCommand(code))
     pendingEvents.push_back({GameEvent::kCommand, code, ""});
   else
@@ -354,6 +361,14 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
   const int modeNumber = mode == "team"  ? ::Game::kTeamGame
                          : mode == "ctf" ? ::Game::kCaptureTheFlag
                                          : ::Game::kFreeForAll;
+  // In a network lobby the host's map starts the game for everyone.
+  if (session) {
+    if (mapFile == ::Game::kBlankMapFile)
+      console->Print("The blank map is not for network games.");
+    else
+      StartNetworkGame(mapFile, maxClients, modeNumber);
+    return;
+  }
   if (mapFile == ::Game::kBlankMapFile) {
     // The blank editor map is for making maps, not for playing: nothing is recorded.
     StopSound("MenuMusic.wav");
@@ -414,6 +429,11 @@ void Application::DestroyGame() { CloseGame(); }
 
 void Application::ExecuteCommand(const std::string& line) {
   if (!console) return;
+  // A network game changes only through the players' inputs: no cheats, no tools.
+  if (networkGame && game && (ChangesGame(line) || line.rfind("editor", 0) == 0 || line.rfind("animator", 0) == 0)) {
+    console->Print("Not in a network game.");
+    return;
+  }
   // Commands that change the game reach it as events of the next frame of play, so a replay
   // can give them back; a replay itself takes none. Under the results nothing plays any more.
   if (game && !game->IsShowingResults() && ChangesGame(line)) {

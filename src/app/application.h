@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ class Game;
 class GameMap;
 class FrontEnd;
 class ResultsScene;
+
+namespace net {
+class Session;
+struct Start;
+struct FrameSet;
+struct PlayerInput;
+}  // namespace net
 
 namespace platform {
 class Window;
@@ -134,6 +142,14 @@ class Application {
   const Replay* Recording() const { return recording.get(); }
   // One command line typed into the console.
   void ExecuteCommand(const std::string& line);
+  // Network games: opens a lobby on the port, joins one at "address[:port]", says a line to
+  // everyone, or leaves. The host starts the game with the map chosen as for any game.
+  void HostNetworkGame(int port);
+  void JoinNetworkGame(const std::string& where);
+  void SayToNetwork(const std::string& text);
+  void LeaveNetwork();
+  // Null outside a network lobby or game.
+  const net::Session* Network() const { return session.get(); }
   // The sound whose file is name in Data\Sound; names the table lacks do nothing.
   void PlaySound(const std::string& name, bool loop);
   void StopSound(const std::string& name);
@@ -243,6 +259,28 @@ class Application {
   void CloseGame();
   // Gives the player's own settings back after a replay.
   void EndPlayback();
+
+  // Network games (application_net.cpp): what arrived, the game the host started, and the
+  // frames of play as every human's input for them comes in.
+  void PollNetwork();
+  void PrintNetworkLines();
+  void BeginNetworkGame(const net::Start& start);
+  void NetworkGameFrame(float realFrames);
+  void RunNetworkFrame(const net::FrameSet& set);
+  net::PlayerInput CollectNetworkInput();
+  // The host's game once enough players are in.
+  void StartNetworkGame(const std::string& mapFile, int maxClients, int mode);
+  // Ends the network game, if one runs, and gives the player's settings back.
+  void EndNetworkGame();
+  std::unique_ptr<net::Session> session;
+  std::unique_ptr<net::Start> waitingStart;
+  bool networkGame = false;
+  std::uint32_t networkFrame = 0;       // the next frame of play
+  std::uint32_t networkNextSubmit = 0;  // the next frame this machine's input goes to
+  float networkOwed = 0.0f;             // nominal frames of real time not played yet
+  double networkStartedAt = 0.0;        // the steady clock's seconds when play began
+  Preferences networkSavedPreferences;
+  BotSkill networkSavedBotSkill = BotSkill::kNormal;
 
   // Events for the game that arrived since the last frame of play, in order.
   std::vector<GameEvent> pendingEvents;

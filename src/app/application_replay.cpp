@@ -174,6 +174,7 @@ void Application::CloseGame() {
   pendingEvents.clear();
   game.reset();
   EndPlayback();
+  EndNetworkGame();
 }
 
 void Application::EndPlayback() {
@@ -213,6 +214,7 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   playback = std::move(loaded);
   BeginGame(std::move(map), replay.mapFile, replay.maxClients, replay.mode);
   game->SetFragLimit(replay.fragLimit);
+  if (!replay.humanNames.empty()) game->SetHumans(replay.humanNames, replay.localSlot);
   game->drawOverlay = [this](::Renderer& target) { DrawReplayOverlay(target); };
   return true;
 }

@@ -25,6 +25,7 @@ constexpr OptionInfo kLongOptions[] = {
     {"--uncapped", nullptr, "draw as many frames as the machine can"},
     {"--replay", "FILE", "watch the recorded game in FILE"},
     {"--verify", nullptr, "with --replay: play it headless and check it stays in step"},
+    {"--wait-players", "N", "a hosted network game starts only once N players are in"},
     {"--help", nullptr, "print this help and exit"},
     {"--version", nullptr, "print the version and exit"},
 };
@@ -97,6 +98,8 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
       options.uncapped = true;
     } else if (word == "--replay") {
       options.replayPath = words[++i];
+    } else if (word == "--wait-players") {
+      if (ParseNumber(words[++i], number) && number >= 1 && number <= 8) options.waitPlayers = static_cast<int>(number);
     } else if (word == "--verify") {
       options.verify = true;
     } else if (word == "--fixed-step") {

@@ -27,6 +27,7 @@ struct RunOptions {
   std::string error;                // what was wrong with the words; empty when nothing
   std::string replayPath;           // --replay: plays this recorded game
   bool verify = false;              // --verify: plays the replay headless and checks it stays in step
+  int waitPlayers = 1;              // --wait-players: a hosted game waits for this many players
 
   // A common display's refresh rate: more frames than this nobody sees.
   static constexpr int kDefaultFrameRateCap = 144;

@@ -357,7 +357,7 @@ void ResetBot(Soldier& bot) {
 }
 
 void BotThink(Soldier& bot, Game& game) {
-  if (bot.slot == 0) return;
+  if (game.IsHuman(bot.slot)) return;
   // A bot without a profile (no bot file) plays as a careless one that never camps.
   BotProfile fallback;
   fallback.camp = -1;

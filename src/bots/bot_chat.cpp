@@ -209,7 +209,7 @@ void CoolResponses(std::vector<ChatResponse>& responses, float speedFactor) {
 }
 
 std::string ChatName(const Game& game, const Soldier& soldier) {
-  if (soldier.slot == 0) return PlayerName();
+  if (game.IsHuman(soldier.slot)) return soldier.GetName(PlayerName());
   const BotProfile* profile = ProfileOf(game, soldier);
   // A bot without nicknames goes by its name.
   if (!profile || profile->nicks.empty()) return soldier.name;
@@ -217,7 +217,7 @@ std::string ChatName(const Game& game, const Soldier& soldier) {
 }
 
 void RaiseChatEvent(Game& game, Soldier& speaker, int event) {
-  if (!game.botChat || speaker.slot == 0) return;
+  if (!game.botChat || game.IsHuman(speaker.slot)) return;
   if (event < 0 || event >= kChatEventCount) return;
   const BotProfile* profile = ProfileOf(game, speaker);
   if (!profile) return;
@@ -249,7 +249,7 @@ void Say(const Game& game, Soldier& speaker, std::string text) {
 }
 
 void HearLine(Game& game, Soldier& listener, const std::string& text, const Soldier& speaker) {
-  if (!game.botChat || listener.slot == 0) return;
+  if (!game.botChat || game.IsHuman(listener.slot)) return;
   if (NameOf(listener) == NameOf(speaker)) return;
   const BotProfile* profile = ProfileOf(game, listener);
   if (!profile || !ChanceHits(profile->chattyRespond)) return;

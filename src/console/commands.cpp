@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "game/game.h"
 #include "input/input.h"
+#include "net/packets.h"
 #include "platform/files.h"
 #include "sound/sound.h"
 
@@ -165,6 +166,36 @@ void MaxClients(Console& console, const Tokens& tokens, bool gameRunning) {
     console.Print("No game running.");
 }
 
+void Host(Console& console, const Tokens& tokens, bool) {
+  int port = net::kDefaultPort;
+  if (tokens.size() >= 2 && !ReadWholeNumber(tokens[1], port)) {
+    console.Print("\"%s\" is not a port.", tokens[1].c_str());
+    return;
+  }
+  App().HostNetworkGame(port);
+}
+
+void Connect(Console& console, const Tokens& tokens, bool) {
+  if (tokens.size() < 2) {
+    console.Print("%s", kNotEnoughParameters);
+    return;
+  }
+  // "address port" as well, for keyboards (and scripts) without a colon at hand.
+  App().JoinNetworkGame(tokens.size() >= 3 ? tokens[1] + ":" + tokens[2] : tokens[1]);
+}
+
+void SayCommand(Console& console, const Tokens& tokens, bool) {
+  if (tokens.size() < 2) {
+    console.Print("%s", kNotEnoughParameters);
+    return;
+  }
+  std::string text = tokens[1];
+  for (std::size_t i = 2; i < tokens.size(); ++i) text += " " + tokens[i];
+  App().SayToNetwork(text);
+}
+
+void Disconnect(Console&, const Tokens&, bool) { App().LeaveNetwork(); }
+
 // "botskill" tells the level; "botskill LEVEL" sets it for every bot from now on, the running
 // game's too; "botskill LEVEL red|blue" sets one team of the running game only.
 void BotSkillCommand(Console& console, const Tokens& tokens, bool gameRunning) {
@@ -211,6 +242,10 @@ constexpr ConsoleCommand kCommands[] = {
     {"save", false, Save, "[name] save the map being edited"},
     {"maxclients", false, MaxClients, "number: not changeable during a game"},
     {"botskill", false, BotSkillCommand, "[easy|normal|hard|insane [red|blue]] show or set how hard the bots play"},
+    {"host", false, Host, "[port] open a network game for others to join"},
+    {"connect", false, Connect, "address[:port] join a network game (or address port)"},
+    {"say", false, SayCommand, "text: a line to everyone in the network game"},
+    {"disconnect", false, Disconnect, "leave the network game"},
     {"help", false, Help, "this list"},
 };
 

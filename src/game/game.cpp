@@ -122,6 +122,25 @@ void Game::SetUpPlayers() {
   App().Timer().ResetAverage();
 }
 
+void Game::SetHumans(const std::vector<std::string>& names, int local) {
+  humans = std::clamp(static_cast<int>(names.size()), 1, SoldierCount());
+  for (int slot = 0; slot < humans; ++slot) {
+    soldiers[slot].name = names[slot];
+    soldiers[slot].keepsOwnName = true;
+  }
+  localSlot = std::clamp(local, 0, humans - 1);
+  followedSlot = localSlot;
+}
+
+void Game::HumanLeaves(int slot) {
+  if (slot <= 0 || !IsHuman(slot)) return;
+  leftHumans |= 1u << slot;
+  Soldier& soldier = soldiers[slot];
+  // The bot takes over from where the person stood, thinking afresh.
+  if (soldier.alive) ResetBot(soldier);
+  Announce(soldier.GetName(App().PlayerName()) + " has left; a bot plays on.");
+}
+
 void Game::SetBotSkill(BotSkill skill) {
   for (BotSkill& level : teamBotSkill) level = skill;
 }
@@ -162,7 +181,7 @@ void Game::Respawn(Soldier& soldier) {
   stats.Spawned(soldier.slot);
   AddRespawnSparkle(*this, soldier.position);
   soldier.EquipDefaultWeapon(*this);
-  if (soldier.slot != 0) ResetBot(soldier);
+  if (!IsHuman(soldier.slot)) ResetBot(soldier);
 }
 
 void Game::CreditFrag(Soldier& killer, const Soldier& victim) {

@@ -99,6 +99,16 @@ class Game {
   Soldier& SoldierAt(int slot) { return soldiers[slot]; }
   int SoldierCount() const { return static_cast<int>(soldiers.size()); }
   Soldier& Player() { return soldiers[0]; }
+  // Whether a person plays the slot: the player, or one of a network game's humans who has not
+  // left. Every other soldier is a bot.
+  bool IsHuman(int slot) const { return slot >= 0 && slot < humans && ((leftHumans >> slot) & 1u) == 0; }
+  // The human who plays at this machine; the camera, the HUD and the centre messages are theirs.
+  int LocalSlot() const { return localSlot; }
+  // A network game's humans take slots 0 to names.size() - 1 under these names; this machine's
+  // player is localSlot.
+  void SetHumans(const std::vector<std::string>& names, int localSlot);
+  // The human in the slot has left: a bot plays it from now on.
+  void HumanLeaves(int slot);
   // The soldier the camera and the HUD's own block follow: the player, unless someone
   // watching a replay chose another.
   Soldier& Followed() { return soldiers[FollowedSlot()]; }
@@ -118,6 +128,8 @@ class Game {
   std::function<void(const std::string&)> runConsoleLine;
   // A command code from a bound key, the console or the application.
   void HandleCommand(int code);
+  // Fire, crouch and weapon switches for one soldier.
+  void PlayCommand(Soldier& soldier, int code);
   // Any other key press.
   void HandleKey(int key);
   void HandleKeyUp(int key);
@@ -226,8 +238,13 @@ class Game {
   void UpdateLoopingSounds();
   // A map without spawn points leaves everybody waiting: the player is told why.
   void WarnWhileNobodyCanSpawn();
+  // A human's held actions of this frame: aiming, moving, jumping, the jetpack.
+  void ApplyMovement(Soldier& soldier, std::uint32_t held, float sf);
   bool spawnWarningGiven = false;
   int followedSlot = 0;
+  int humans = 1;
+  std::uint32_t leftHumans = 0;  // bit n: the human of slot n left
+  int localSlot = 0;
 };
 
 // The black over the screen while the end countdown runs: none above 255, then darker as

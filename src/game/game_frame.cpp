@@ -41,7 +41,15 @@ void Game::RunFrame(const FrameInput& input) {
       HandleKey(event.code);
     else if (event.kind == GameEvent::kConsole && runConsoleLine)
       runConsoleLine(event.line);
+    else if (event.kind == GameEvent::kLeave)
+      HumanLeaves(event.code);
   }
+  // The other humans of a network game, after slot 0's own events.
+  const int peerCount = std::min(static_cast<int>(input.peers.size()), SoldierCount() - 1);
+  for (int i = 0; i < peerCount; ++i)
+    if (IsHuman(i + 1))
+      for (const int code : input.peers[i].commands) PlayCommand(soldiers[i + 1], code);
+  const auto heldBy = [&input](int slot) { return slot == 0 ? input.heldActions : input.peers[slot - 1].heldActions; };
   if ((supportedModes & mode) == 0) {
     if (Console* console = App().Console()) console->Print("Game type not supported.");
     finished = true;
@@ -94,24 +102,21 @@ void Game::RunFrame(const FrameInput& input) {
 
   WarnWhileNobodyCanSpawn();
 
-  Soldier& player = Player();
-  Weapon* playerWeapon = player.CurrentWeaponObject();
-  const bool preciseAim = playerWeapon && playerWeapon->Kind() == kSniperRifle && playerWeapon->PreciseAim();
-  if (input.Held(kActionAimUp)) player.AimUp(sf, preciseAim);
-  if (input.Held(kActionAimDown)) player.AimDown(sf, preciseAim);
+  // Slot 0 always plays; the other humans' slots follow while they are people.
+  const int humanSlots = 1 + peerCount;
+  for (int slot = 0; slot < humanSlots; ++slot) {
+    if (!IsHuman(slot) && slot > 0) continue;
+    Soldier& soldier = soldiers[slot];
+    Weapon* weapon = soldier.CurrentWeaponObject();
+    const bool preciseAim = weapon && weapon->Kind() == kSniperRifle && weapon->PreciseAim();
+    if (FrameInput::HeldIn(heldBy(slot), kActionAimUp)) soldier.AimUp(sf, preciseAim);
+    if (FrameInput::HeldIn(heldBy(slot), kActionAimDown)) soldier.AimDown(sf, preciseAim);
+  }
 
   MoveCamera(sf);
 
-  if (player.alive) {
-    player.Move(input.Held(kActionMoveLeft)    ? Soldier::kLeft
-                : input.Held(kActionMoveRight) ? Soldier::kRight
-                                               : Soldier::kNone);
-    player.SetJetting(input.Held(kActionJet));
-    if (input.Held(kActionDropJetpack)) {
-      if (const auto thrown = player.DropJetpack()) AddDroppedJetpack(*this, player.slot, *thrown);
-    }
-    if (input.Held(kActionJump)) player.Jump();
-  }
+  for (int slot = 0; slot < humanSlots; ++slot)
+    if (IsHuman(slot) || slot == 0) ApplyMovement(soldiers[slot], heldBy(slot), sf);
 
   // The quadtree overlay only draws, so it may look at the keyboard itself.
   const InputSystem* keyboard = App().Input();
@@ -128,17 +133,31 @@ void Game::RunFrame(const FrameInput& input) {
   }
   UpdateWorldObjects();
 
-  if (player.alive) {
-    if (Weapon* weapon = player.CurrentWeaponObject()) {
-      if (input.Held(kActionFirePrimary))
-        weapon->TriggerHeld(player, *this);
-      else if (input.Held(kActionFireSecondary))
-        weapon->SecondaryHeld(player, *this);
+  for (int slot = 0; slot < humanSlots; ++slot) {
+    Soldier& soldier = soldiers[slot];
+    if (!soldier.alive || (slot > 0 && !IsHuman(slot))) continue;
+    if (Weapon* weapon = soldier.CurrentWeaponObject()) {
+      if (FrameInput::HeldIn(heldBy(slot), kActionFirePrimary))
+        weapon->TriggerHeld(soldier, *this);
+      else if (FrameInput::HeldIn(heldBy(slot), kActionFireSecondary))
+        weapon->SecondaryHeld(soldier, *this);
     }
   }
   RunHud(*this, renderer, App().Graphics(), sf);
 
   FinishFrame(renderer);
+}
+
+void Game::ApplyMovement(Soldier& soldier, std::uint32_t held, float) {
+  if (!soldier.alive) return;
+  soldier.Move(FrameInput::HeldIn(held, kActionMoveLeft)    ? Soldier::kLeft
+               : FrameInput::HeldIn(held, kActionMoveRight) ? Soldier::kRight
+                                                            : Soldier::kNone);
+  soldier.SetJetting(FrameInput::HeldIn(held, kActionJet));
+  if (FrameInput::HeldIn(held, kActionDropJetpack)) {
+    if (const auto thrown = soldier.DropJetpack()) AddDroppedJetpack(*this, soldier.slot, *thrown);
+  }
+  if (FrameInput::HeldIn(held, kActionJump)) soldier.Jump();
 }
 
 // The steps every frame ends with, also while a tool runs in place of the play.
@@ -325,8 +344,6 @@ void Game::HandleCommand(int code) {
   }
   // The blank editor map sends its code before the soldiers exist.
   Soldier* player = soldiers.empty() ? nullptr : &soldiers[0];
-  const bool playing = player && player->alive && !showingResults && !paused;
-  Weapon* weapon = player ? player->CurrentWeaponObject() : nullptr;
   switch (code) {
     case command::kFinish:
       Finish();
@@ -335,25 +352,41 @@ void Game::HandleCommand(int code) {
       SaveScreenshot();
       break;
     case command::kFirePrimary:
-      if (playing && weapon) weapon->TriggerPressed(*player, *this);
-      break;
     case command::kFireSecondary:
-      if (playing && weapon) weapon->SecondaryPressed(*player, *this);
-      break;
     case command::kToggleCrouch:
-      if (playing) player->ToggleCrouch();
-      break;
     case command::kNextWeapon:
-      if (playing) player->NextWeapon();
-      break;
     case command::kPrevWeapon:
-      if (playing) player->PrevWeapon();
+      if (player) PlayCommand(*player, code);
       break;
     case command::kOpenAnimator:
       if (!showingResults) animator = std::make_unique<Animator>(*this);
       break;
     case command::kOpenEditor:
       if (!showingResults) editor = std::make_unique<MapEditor>(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void Game::PlayCommand(Soldier& soldier, int code) {
+  if (!soldier.alive || showingResults || paused) return;
+  Weapon* weapon = soldier.CurrentWeaponObject();
+  switch (code) {
+    case command::kFirePrimary:
+      if (weapon) weapon->TriggerPressed(soldier, *this);
+      break;
+    case command::kFireSecondary:
+      if (weapon) weapon->SecondaryPressed(soldier, *this);
+      break;
+    case command::kToggleCrouch:
+      soldier.ToggleCrouch();
+      break;
+    case command::kNextWeapon:
+      soldier.NextWeapon();
+      break;
+    case command::kPrevWeapon:
+      soldier.PrevWeapon();
       break;
     default:
       break;

@@ -83,7 +83,7 @@ void RunScoreboard(Game& game, Renderer* renderer) {
   const std::string& playerName = App().PlayerName();
   for (const int slot : order) {
     const Soldier& soldier = game.soldiers[slot];
-    Font* font = slot == 0 ? game.SmallBoldFont() : game.SmallFont();
+    Font* font = slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont();
     // A name may hold '%', so it is an argument, never part of the format.
     renderer->DrawText(font, 8, y, Colour(0, 0, 0, soldier.alive ? 200 : 100), "%s: %d",
                        soldier.GetName(playerName).c_str(), soldier.frags);

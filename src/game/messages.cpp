@@ -81,8 +81,8 @@ void Game::AnnounceSpeech(const Soldier& speaker, const std::string& line) {
 void Game::ShowFragMessage(const Soldier& killer, const Soldier& victim) {
   if (&killer == &victim) return;
   const std::string& playerName = App().PlayerName();
-  if (killer.slot == 0)
+  if (killer.slot == localSlot)
     ShowCentreMessage("You fragged " + victim.GetName(playerName), kFragMessageTime);
-  else if (victim.slot == 0)
+  else if (victim.slot == localSlot)
     ShowCentreMessage("You were fragged by " + killer.GetName(playerName), kFragMessageTime);
 }

@@ -19,6 +19,8 @@ constexpr std::size_t kMaxMapBytes = 64u << 20;
 constexpr std::uint32_t kMaxText = 256;
 constexpr std::uint32_t kMaxEventsPerFrame = 256;
 constexpr std::int32_t kMaxClients = 128;
+constexpr std::uint32_t kMaxHumans = 8;
+constexpr std::uint32_t kMaxPeerCommands = 256;
 // A frame with no events: two factors, the frame rate, the held actions, the event count.
 constexpr std::size_t kSmallestFrameBytes = 5 * 4;
 constexpr std::size_t kChecksumBytes = 8;
@@ -74,7 +76,7 @@ class FieldReader {
   std::string error;
 };
 
-void PutFrame(ByteWriter& out, const FrameInput& frame) {
+void PutFrame(ByteWriter& out, const FrameInput& frame, bool withPeers) {
   out.f32(frame.rawFactor);
   out.f32(frame.timeScale);
   out.i32(frame.framesPerSecond);
@@ -85,9 +87,16 @@ void PutFrame(ByteWriter& out, const FrameInput& frame) {
     out.i32(event.code);
     PutText(out, event.line);
   }
+  if (!withPeers) return;
+  out.u32(static_cast<std::uint32_t>(frame.peers.size()));
+  for (const PeerInput& peer : frame.peers) {
+    out.u32(peer.heldActions);
+    out.u32(static_cast<std::uint32_t>(peer.commands.size()));
+    for (const int code : peer.commands) out.i32(code);
+  }
 }
 
-void ReadFrame(FieldReader& in, FrameInput& frame) {
+void ReadFrame(FieldReader& in, FrameInput& frame, std::uint32_t version) {
   frame.rawFactor = in.F32("a frame's speed factor");
   frame.timeScale = in.F32("a frame's time scale");
   frame.framesPerSecond = in.I32("a frame's frame rate");
@@ -102,12 +111,31 @@ void ReadFrame(FieldReader& in, FrameInput& frame) {
   frame.events.resize(count);
   for (GameEvent& event : frame.events) {
     const std::uint32_t kind = in.U32("an event");
-    if (kind < GameEvent::kCommand || kind > GameEvent::kConsole)
-      in.Fail("an event of unknown kind " + std::to_string(kind));
+    const std::uint32_t lastKind = version >= 2 ? GameEvent::kLeave : GameEvent::kConsole;
+    if (kind < GameEvent::kCommand || kind > lastKind) in.Fail("an event of unknown kind " + std::to_string(kind));
     event.kind = static_cast<GameEvent::Kind>(kind);
     event.code = in.I32("an event");
     event.line = in.Text("an event's line", kMaxText);
     if (in.Failed()) return;
+  }
+  if (version < 2) return;
+  const std::uint32_t peers = in.U32("a frame's other humans");
+  if (in.Failed()) return;
+  // A peer takes at least its held actions and its command count.
+  if (peers >= kMaxHumans || peers * 8u > in.Remaining()) {
+    in.Fail("a frame claims " + std::to_string(peers) + " other humans");
+    return;
+  }
+  frame.peers.resize(peers);
+  for (PeerInput& peer : frame.peers) {
+    peer.heldActions = in.U32("a human's held actions");
+    const std::uint32_t commands = in.U32("a human's command count");
+    if (in.Failed()) return;
+    if (commands > kMaxPeerCommands || commands * 4u > in.Remaining()) {
+      in.Fail("a human claims " + std::to_string(commands) + " commands");
+      return;
+    }
+    for (std::uint32_t i = 0; i < commands; ++i) peer.commands.push_back(in.I32("a command"));
   }
 }
 
@@ -129,8 +157,9 @@ std::uint64_t MixValue(std::uint64_t hash, T value) {
 
 std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   ByteWriter out;
+  const bool network = !replay.humanNames.empty();
   out.u32(kMagic);
-  out.u32(Replay::kFormatVersion);
+  out.u32(network ? Replay::kFormatVersion : Replay::kSinglePlayerVersion);
   PutText(out, replay.programVersion);
   PutText(out, replay.recordedAt);
   PutText(out, replay.mapFile);
@@ -146,6 +175,11 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   PutText(out, replay.settings.playerName);
   out.i32(replay.settings.botSkill);
   PutText(out, replay.stopReason);
+  if (network) {
+    out.u32(static_cast<std::uint32_t>(replay.humanNames.size()));
+    for (const std::string& name : replay.humanNames) PutText(out, name);
+    out.i32(replay.localSlot);
+  }
   out.u32(static_cast<std::uint32_t>(replay.scores.size()));
   for (const ReplayScore& score : replay.scores) {
     PutText(out, score.name);
@@ -154,7 +188,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   }
   out.u32(static_cast<std::uint32_t>(replay.frames.size()));
   for (std::size_t i = 0; i < replay.frames.size(); ++i) {
-    PutFrame(out, replay.frames[i]);
+    PutFrame(out, replay.frames[i], network);
     if (Replay::ChecksumAfter(i)) {
       const std::size_t index = i / Replay::kChecksumInterval;
       const std::uint64_t sum = index < replay.checksums.size() ? replay.checksums[index] : 0;
@@ -172,9 +206,9 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
     return false;
   }
   const std::uint32_t version = in.U32("the format version");
-  if (!in.Failed() && version != Replay::kFormatVersion) {
-    error = "format version " + std::to_string(version) + ", this program plays version " +
-            std::to_string(Replay::kFormatVersion);
+  if (!in.Failed() && (version < Replay::kSinglePlayerVersion || version > Replay::kFormatVersion)) {
+    error = "format version " + std::to_string(version) + ", this program plays versions " +
+            std::to_string(Replay::kSinglePlayerVersion) + " to " + std::to_string(Replay::kFormatVersion);
     return false;
   }
   Replay read;
@@ -195,6 +229,16 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
   read.stopReason = in.Text("the stop reason", kMaxText);
   if (!in.Failed() && (read.maxClients < 1 || read.maxClients > kMaxClients))
     in.Fail("a client count of " + std::to_string(read.maxClients));
+  if (version >= 2) {
+    const std::uint32_t humans = in.U32("the human count");
+    if (!in.Failed() && (humans < 1 || humans > kMaxHumans || humans > static_cast<std::uint32_t>(read.maxClients)))
+      in.Fail(std::to_string(humans) + " humans");
+    for (std::uint32_t i = 0; i < humans && !in.Failed(); ++i)
+      read.humanNames.push_back(in.Text("a human's name", kMaxText));
+    read.localSlot = in.I32("the recording slot");
+    if (!in.Failed() && (read.localSlot < 0 || read.localSlot >= static_cast<int>(humans)))
+      in.Fail("a recording slot of " + std::to_string(read.localSlot));
+  }
 
   const std::uint32_t scoreCount = in.U32("the score count");
   if (!in.Failed() && scoreCount > static_cast<std::uint32_t>(kMaxClients)) in.Fail("more scores than soldiers");
@@ -216,7 +260,9 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
   }
   for (std::uint32_t i = 0; i < frameCount && !in.Failed(); ++i) {
     read.frames.emplace_back();
-    ReadFrame(in, read.frames.back());
+    ReadFrame(in, read.frames.back(), version);
+    if (!in.Failed() && read.frames.back().peers.size() + 1 > std::max<std::size_t>(read.humanNames.size(), 1))
+      in.Fail("a frame has more humans than the game");
     if (Replay::ChecksumAfter(i)) {
       const std::uint64_t low = in.U32("a checksum");
       const std::uint64_t high = in.U32("a checksum");

@@ -31,7 +31,9 @@ struct ReplayScore {
 
 // A recorded game: how it started, and what came from outside in every frame of play.
 struct Replay {
-  static constexpr std::uint32_t kFormatVersion = 1;
+  // Version 2 adds the other humans of a network game; a game with none is written as version 1.
+  static constexpr std::uint32_t kFormatVersion = 2;
+  static constexpr std::uint32_t kSinglePlayerVersion = 1;
   // A checksum of the world follows every this many frames.
   static constexpr int kChecksumInterval = 80;
 
@@ -45,6 +47,10 @@ struct Replay {
   std::uint32_t generatorState = 1;  // the game's random generator when the game was made
   ReplaySettings settings;
   std::string stopReason;  // why recording stopped before the game ended; empty otherwise
+  // A network game's humans by slot (slot 0 first) and the recording machine's own slot; empty
+  // for a game with one player.
+  std::vector<std::string> humanNames;
+  int localSlot = 0;
   std::vector<ReplayScore> scores;
   std::vector<FrameInput> frames;
   // checksums[i] is taken after frame (i + 1) * kChecksumInterval - 1.

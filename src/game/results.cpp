@@ -91,7 +91,7 @@ void DrawFigure(Game& game, int place, Renderer& renderer, const SpriteDef* head
   if (head) renderer.DrawSpriteDef(*head, neck.x - 4.0f, neck.y - 8.0f, 255);
   const TextRect tag{static_cast<int>(neck.x - 12.0f), static_cast<int>(neck.y - 20.0f),
                      static_cast<int>(neck.x + 12.0f), static_cast<int>(neck.y - 12.0f)};
-  renderer.DrawTextInRect(soldier.slot == 0 ? game.SmallBoldFont() : game.SmallFont(), tag, where.name, "%s",
+  renderer.DrawTextInRect(soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont(), tag, where.name, "%s",
                           soldier.GetName(App().PlayerName()).c_str());
 }
 

@@ -121,6 +121,23 @@ void NetHost::Disconnect(int peer, bool now) {
     enet_peer_disconnect_later(&host->peers[peer], 0);
 }
 
+void NetHost::DisconnectAll(int timeoutMs) {
+  const auto connected = [this] {
+    int count = 0;
+    for (std::size_t i = 0; i < host->peerCount; ++i)
+      if (host->peers[i].state != ENET_PEER_STATE_DISCONNECTED) ++count;
+    return count;
+  };
+  for (std::size_t i = 0; i < host->peerCount; ++i)
+    if (host->peers[i].state == ENET_PEER_STATE_CONNECTED) enet_peer_disconnect_later(&host->peers[i], 0);
+  const enet_uint32 deadline = enet_time_get() + static_cast<enet_uint32>(timeoutMs);
+  ENetEvent event;
+  while (connected() > 0 && static_cast<std::int32_t>(deadline - enet_time_get()) > 0) {
+    if (enet_host_service(host, &event, 10) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+      enet_packet_destroy(event.packet);
+  }
+}
+
 bool NetHost::IsConnected(int peer) const {
   return peer >= 0 && static_cast<std::size_t>(peer) < host->peerCount &&
          host->peers[peer].state == ENET_PEER_STATE_CONNECTED;

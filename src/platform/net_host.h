@@ -38,6 +38,9 @@ class NetHost {
   void Flush();
   // Asks the peer to go; a kDisconnected event follows. Now drops it at once without waiting.
   void Disconnect(int peer, bool now = false);
+  // Asks every peer to go once everything queued for it has arrived, and waits at most
+  // timeoutMs for them all to have gone; events other than their going are dropped.
+  void DisconnectAll(int timeoutMs);
   bool IsConnected(int peer) const;
   // The peer's smoothed round trip in milliseconds.
   int RoundTripMs(int peer) const;

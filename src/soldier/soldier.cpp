@@ -143,7 +143,7 @@ Weapon* Soldier::CurrentWeaponObject() const {
   return weapons[currentWeapon].get();
 }
 
-std::string Soldier::GetName(const std::string& playerName) const { return slot == 0 ? playerName : name; }
+std::string Soldier::GetName(const std::string& playerName) const { return slot == 0 && !keepsOwnName ? playerName : name; }
 
 void Soldier::ForgetPlatform(const Platform* platform) {
   if (standingOn == platform) standingOn = nullptr;

@@ -164,6 +164,8 @@ class Soldier {
   const Platform* jumpedFrom = nullptr;
   BotState bot;  // the brain of a bot; unused for the player
   int slot = 0;
+  // A network game's human goes by its own name in slot 0 too, not this machine's player's.
+  bool keepsOwnName = false;
   int botProfile = -1;
   std::vector<std::string> pendingSpeech;
   float speechTimer = 0.0f;

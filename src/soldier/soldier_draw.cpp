@@ -59,7 +59,7 @@ void DrawNameTag(Soldier& soldier, Game& game) {
   const float x = soldier.position.x;
   const Colour teamColours[3] = {{0, 0, 0, 100}, {200, 0, 0, 100}, {0, 0, 200, 100}};
   const Colour colour = soldier.team >= 0 && soldier.team <= 2 ? teamColours[soldier.team] : teamColours[0];
-  Font* font = soldier.slot == 0 ? game.SmallBoldFont() : game.SmallFont();
+  Font* font = soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont();
   const std::string name = soldier.GetName(App().PlayerName());
   const TextRect tag{static_cast<int>(x - 12.0f), static_cast<int>(neck.y - 20.0f), static_cast<int>(x + 12.0f),
                      static_cast<int>(neck.y - 12.0f)};
@@ -112,5 +112,5 @@ std::uint8_t HealthBarAlpha(float timer) {
 }
 
 bool ShowsNameTag(const Soldier& soldier, const Game& game) {
-  return !game.arcadeMode || game.teamGame || soldier.slot == 0;
+  return !game.arcadeMode || game.teamGame || soldier.slot == game.LocalSlot();
 }

@@ -1,0 +1,294 @@
+// Network games: the lobby through the console, and play in lockstep through the same door
+// as every other game, recorded like any other.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/application.h"
+#include "console/console.h"
+#include "game/game.h"
+#include "input/input.h"
+#include "map/byte_io.h"
+#include "map/game_map.h"
+#include "net/session.h"
+#include "platform/files.h"
+
+namespace {
+
+// However long a stall, one shown frame plays at most this many frames of play after it.
+constexpr float kMostOwedFrames = 8.0f;
+// A fixed-step run steps as inputs arrive; this long without one and it shows a still frame.
+constexpr auto kFixedStepWait = std::chrono::seconds(10);
+constexpr auto kFixedStepLobbyWait = std::chrono::seconds(60);
+constexpr const char* kWaiting = "Waiting for the other players...";
+constexpr const char* kNotInNetworkGame = "Not in a network game.";
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// "address", "address:port"; false when the port is no port.
+bool SplitAddress(const std::string& where, std::string& address, int& port) {
+  const std::size_t colon = where.rfind(':');
+  address = where.substr(0, colon);
+  port = net::kDefaultPort;
+  if (colon == std::string::npos) return !address.empty();
+  char extra = 0;
+  return !address.empty() && std::sscanf(where.c_str() + colon + 1, "%d%c", &port, &extra) == 1 && port > 0 &&
+         port <= 65535;
+}
+
+}  // namespace
+
+void Application::HostNetworkGame(int port) {
+  if (session || game) {
+    if (console) console->Print("Leave the running game first.");
+    return;
+  }
+  if (port <= 0 || port > 65535) {
+    if (console) console->Print("host: the port is 1 to 65535.");
+    return;
+  }
+  std::string error;
+  session = net::Session::Host(static_cast<std::uint16_t>(port), playerName, error);
+  if (!session) {
+    Log("Cannot host a game: %s", error.c_str());
+    if (console) console->Print("Cannot host a game: %s", error.c_str());
+    return;
+  }
+  Log("Hosting a game on port %d", port);
+  if (console) console->Print("Hosting a game on port %d; map NAME starts it.", port);
+}
+
+void Application::JoinNetworkGame(const std::string& where) {
+  if (session || game) {
+    if (console) console->Print("Leave the running game first.");
+    return;
+  }
+  std::string address;
+  int port = 0;
+  if (!SplitAddress(where, address, port)) {
+    if (console) console->Print("connect: ADDRESS[:PORT]");
+    return;
+  }
+  std::string error;
+  session = net::Session::Join(address, static_cast<std::uint16_t>(port), playerName, error);
+  if (!session) {
+    Log("Cannot join %s: %s", where.c_str(), error.c_str());
+    if (console) console->Print("Cannot join %s: %s", where.c_str(), error.c_str());
+    return;
+  }
+  Log("Joining the game at %s:%d", address.c_str(), port);
+  if (console) console->Print("Joining the game at %s:%d...", address.c_str(), port);
+}
+
+void Application::SayToNetwork(const std::string& text) {
+  if (!session) {
+    if (console) console->Print("%s", kNotInNetworkGame);
+    return;
+  }
+  session->Say(text);
+  PrintNetworkLines();
+}
+
+void Application::LeaveNetwork() {
+  if (networkGame && game) {
+    game->Finish();
+    return;
+  }
+  if (!session) return;
+  session->Leave();
+  session.reset();
+  waitingStart.reset();
+  if (console) console->Print("Left the network game.");
+}
+
+void Application::PrintNetworkLines() {
+  for (const std::string& line : session->TakeLines()) {
+    Log("%s", line.c_str());
+    if (console) console->Print("%s", line.c_str());
+    // Said in a running game, it shows among the chat lines too.
+    if (game && networkGame) game->AddChatLine(line);
+  }
+}
+
+void Application::PollNetwork() {
+  if (!session) return;
+  session->Poll(0);
+  const auto enoughPlayers = [this] { return static_cast<int>(session->Players().size()) >= options.waitPlayers; };
+  // A fixed-step run counts frames of play: its lobby waits for the players without using any.
+  if (waitingStart && options.fixedStep) {
+    const auto deadline = std::chrono::steady_clock::now() + kFixedStepLobbyWait;
+    while (!enoughPlayers() && std::chrono::steady_clock::now() < deadline) session->Poll(10);
+  }
+  PrintNetworkLines();
+  if (waitingStart && session->IsHost() && enoughPlayers()) {
+    session->StartGame(*waitingStart);
+    waitingStart.reset();
+  }
+  if (std::optional<net::Start> start = session->TakeStart()) BeginNetworkGame(*start);
+  // A lobby that ended (refused, host gone) before any game began.
+  if (session && !networkGame && session->GetStage() == net::Session::Stage::kOver) {
+    Log("%s", session->EndReason().c_str());
+    if (console) console->Print("%s", session->EndReason().c_str());
+    session.reset();
+  }
+}
+
+void Application::StartNetworkGame(const std::string& mapFile, int maxClients, int mode) {
+  if (!session->IsHost()) {
+    if (console) console->Print("Only the host starts the game.");
+    return;
+  }
+  if (networkGame || session->GetStage() != net::Session::Stage::kLobby) return;
+  const std::string path = folders.Readable(UserFolders::Kind::Data, std::string(kMapFolder) + "\\" + mapFile);
+  std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+  std::vector<std::uint8_t> bytes;
+  const bool read = file && ReadRemainingBytes(file, net::kMaxMapBytes, bytes) && !bytes.empty();
+  if (file) std::fclose(file);
+  if (!read) {
+    if (console) console->Print("Unable to open map \"%s\"...", path.c_str());
+    return;
+  }
+  auto start = std::make_unique<net::Start>();
+  start->mapFile = mapFile;
+  start->mapBytes.assign(bytes.begin(), bytes.end());
+  start->mode = mode == ::Game::kTeamGame ? ::Game::kTeamGame : ::Game::kFreeForAll;
+  start->maxClients = std::clamp(maxClients, static_cast<int>(session->Players().size()), ::Game::kMaxClients);
+  start->fragLimit = ::Game::kDefaultFragLimit;
+  start->generatorState = random.State();
+  start->graphicsQuality = std::clamp(preferences.graphicsQuality, 0, 2);
+  start->dynamicEffectsScaling = preferences.dynamicEffectsScaling != 0;
+  start->botChat = preferences.botchat != 0;
+  start->botSkill = static_cast<int>(botSkill);
+  waitingStart = std::move(start);
+  if (static_cast<int>(session->Players().size()) < options.waitPlayers && console)
+    console->Print("The game starts when %d players are in.", options.waitPlayers);
+}
+
+void Application::BeginNetworkGame(const net::Start& start) {
+  GameMap map;
+  std::FILE* mapFile = fmemopen(const_cast<char*>(start.mapBytes.data()), start.mapBytes.size(), "rb");
+  const MapFileResult read = mapFile ? map.read(mapFile) : MapFileResult::Failure("it is empty");
+  if (mapFile) std::fclose(mapFile);
+  if (!read) {
+    Log("The network game's map does not read: %s", read.message.c_str());
+    if (console) console->Print("The network game's map does not read: %s", read.message.c_str());
+    session->Leave();
+    session.reset();
+    return;
+  }
+  CloseGame();
+  // The host's settings are everyone's for this game: they change what happens.
+  networkSavedPreferences = preferences;
+  networkSavedBotSkill = botSkill;
+  preferences.graphicsQuality = start.graphicsQuality;
+  preferences.dynamicEffectsScaling = start.dynamicEffectsScaling;
+  preferences.botchat = start.botChat;
+  botSkill = BotSkillFromNumber(start.botSkill);
+  random.Seed(start.generatorState);
+  networkGame = true;
+  networkFrame = 0;
+  networkNextSubmit = static_cast<std::uint32_t>(session->InputDelay());
+  networkOwed = 0.0f;
+  networkStartedAt = SteadySeconds();
+
+  std::vector<std::string> names;
+  for (const net::LobbyPlayer& player : session->Players()) names.push_back(player.name);
+  StartRecording(start.mapFile, start.mapBytes, start.maxClients, start.mode);
+  recording->humanNames = names;
+  recording->localSlot = session->LocalSlot();
+  BeginGame(std::move(map), start.mapFile, start.maxClients, start.mode);
+  game->SetFragLimit(start.fragLimit);
+  game->SetHumans(names, session->LocalSlot());
+  Log("Network game on %s with %zu players, input delay %d frames", start.mapFile.c_str(), names.size(),
+      session->InputDelay());
+}
+
+net::PlayerInput Application::CollectNetworkInput() {
+  net::PlayerInput collected;
+  for (int action = 0; action < kActionCount; ++action)
+    if (input && input->IsActionDown(action)) collected.heldActions |= 1u << action;
+  // Only play commands travel; slow motion, pause and the console's changes stay out of it.
+  for (const GameEvent& event : pendingEvents)
+    if (event.kind == GameEvent::kCommand && collected.commands.size() < net::kMaxCommandsPerFrame)
+      collected.commands.push_back(static_cast<std::uint8_t>(event.code));
+  pendingEvents.clear();
+  return collected;
+}
+
+void Application::NetworkGameFrame(float realFrames) {
+  networkOwed = std::min(networkOwed + (options.fixedStep ? 1.0f : realFrames), kMostOwedFrames);
+  const std::uint32_t delay = static_cast<std::uint32_t>(session->InputDelay());
+  int played = 0;
+  while (networkOwed >= 1.0f && game && !game->IsShowingResults() && !game->IsFinished()) {
+    while (networkNextSubmit <= networkFrame + delay) session->SubmitInput(networkNextSubmit++, CollectNetworkInput());
+    net::FrameSet set;
+    bool ready = session->TakeFrame(networkFrame, set);
+    if (!ready && options.fixedStep) {
+      const auto deadline = std::chrono::steady_clock::now() + kFixedStepWait;
+      while (!ready && session->EndReason().empty() && std::chrono::steady_clock::now() < deadline) {
+        session->Poll(5);
+        ready = session->TakeFrame(networkFrame, set);
+      }
+      PrintNetworkLines();
+    }
+    if (!ready) break;
+    // Only the last frame owed is drawn.
+    unseenFrame = networkOwed >= 2.0f;
+    RunNetworkFrame(set);
+    unseenFrame = false;
+    networkOwed -= 1.0f;
+    ++played;
+  }
+  if (played > 0 || !game) return;
+  if (!session->EndReason().empty()) {
+    Log("%s", session->EndReason().c_str());
+    if (console) console->Print("%s", session->EndReason().c_str());
+    game->Finish();
+    return;
+  }
+  stillFrame = true;
+  game->DrawStill(kWaiting);
+  stillFrame = false;
+}
+
+void Application::RunNetworkFrame(const net::FrameSet& set) {
+  FrameInput input;
+  for (int slot = 0; slot < net::kMaxPlayers; ++slot)
+    if ((set.leaving >> slot) & 1u) input.events.push_back({GameEvent::kLeave, slot, ""});
+  if (!set.inputs.empty()) {
+    input.heldActions = set.inputs[0].heldActions;
+    for (const std::uint8_t code : set.inputs[0].commands) input.events.push_back({GameEvent::kCommand, code, ""});
+  }
+  for (std::size_t slot = 1; slot < set.inputs.size(); ++slot)
+    input.peers.push_back({set.inputs[slot].heldActions, {set.inputs[slot].commands.begin(), set.inputs[slot].commands.end()}});
+
+  const bool recordingFrame = recording && recording->stopReason.empty();
+  if (recordingFrame && recording->frames.empty()) recording->fragLimit = game->GetFragLimit();
+  timer->UseReading(input.rawFactor, input.timeScale, static_cast<float>(input.framesPerSecond));
+  game->RunFrame(input);
+  const bool checksumDue = Replay::ChecksumAfter(networkFrame);
+  const std::uint64_t checksum = checksumDue ? WorldChecksum(*game, random.State()) : 0;
+  if (recordingFrame) {
+    recording->frames.push_back(std::move(input));
+    if (checksumDue) recording->checksums.push_back(checksum);
+  }
+  ++networkFrame;
+  if (checksumDue) session->ReportChecksum(networkFrame, checksum);
+}
+
+void Application::EndNetworkGame() {
+  if (!networkGame) return;
+  networkGame = false;
+  preferences = networkSavedPreferences;
+  botSkill = networkSavedBotSkill;
+  // What the benchmark reads: frames played, the time they took and the traffic.
+  if (session)
+    Log("Network game over: %u frames in %.2f s, %llu bytes sent, %llu bytes received", networkFrame,
+        SteadySeconds() - networkStartedAt, static_cast<unsigned long long>(session->BytesSent()),
+        static_cast<unsigned long long>(session->BytesReceived()));
+  if (session) session->Leave();
+  session.reset();
+  waitingStart.reset();
+}
