@@ -51,13 +51,13 @@ TEST_F(FrontEndDrawTest, HighlightedEntrySitsInTheMiddleFrameAndTheOthersFade) {
   ASSERT_TRUE(middle.Any());
   EXPECT_NEAR((middle.left + middle.right) / 2.0, 400.0, 3.0);
   const Ink above = InkIn(shot, 291, 270, 509, 288);  // "FFA Game"
-  const Ink last = InkIn(shot, 291, 352, 509, 372);   // "Quit", three rows down
+  const Ink last = InkIn(shot, 291, 392, 509, 412);   // "Join Game", five rows down
   ASSERT_TRUE(above.Any());
   ASSERT_TRUE(last.Any());
   EXPECT_GT(middle.brightest, above.brightest);
   EXPECT_GT(above.brightest, last.brightest);
   // Nothing below the last entry or above the first.
-  EXPECT_FALSE(InkIn(shot, 0, 374, 799, 539).Any());
+  EXPECT_FALSE(InkIn(shot, 0, 414, 799, 539).Any());
   EXPECT_FALSE(InkIn(shot, 0, 61, 799, 268).Any());
 }
 

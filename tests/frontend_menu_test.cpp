@@ -14,6 +14,7 @@
 #include "game_run.h"
 #include "input/input.h"
 #include "map/game_map.h"
+#include "net/session.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ TEST_F(MenuTest, MainMenuCursorStopsAtBothEnds) {
   Press(key::kUpArrow);
   EXPECT_EQ(menu.Cursor(), 0);
   Press(key::kDownArrow, 10);
-  EXPECT_EQ(menu.Cursor(), 4);
-  EXPECT_EQ(menu.EntryText(menu.Cursor()), "Quit");
+  EXPECT_EQ(menu.Cursor(), 6);
+  EXPECT_EQ(menu.EntryText(menu.Cursor()), "Join Game");
   // Sideways keys and Escape do nothing on the main menu.
   for (int k : {key::kLeftArrow, key::kRightArrow, key::kEscape, key::kA, key::kBackspace}) Press(k);
   EXPECT_EQ(menu.State(), FrontEnd::kMainMenu);
-  EXPECT_EQ(menu.Cursor(), 4);
+  EXPECT_EQ(menu.Cursor(), 6);
 }
 
 TEST_F(MenuTest, MapSelectionOpensOnTheMiddleMapOfAFreshList) {
@@ -189,6 +190,41 @@ TEST_F(MenuTest, MapEditorAndQuitEntries) {
   Choose(FrontEnd::kQuit);
   EXPECT_TRUE(scoped.App().ExitScreenShowing());
   EXPECT_FALSE(scoped.App().QuitRequested());
+}
+
+TEST_F(MenuTest, HostGameOpensTheLobbyAndJoinGameTakesTheAddress) {
+  Choose(FrontEnd::kHostGame);
+  ASSERT_EQ(menu.State(), FrontEnd::kLobby);
+  ASSERT_NE(scoped.App().Network(), nullptr);
+  EXPECT_EQ(menu.EntryText(0), "Player (Blue)");
+  // The host's Enter goes on to the maps, and Escape there comes back to the open lobby.
+  Press(key::kEnter);
+  EXPECT_EQ(menu.State(), FrontEnd::kMapSelectionFfa);
+  Press(key::kEscape);
+  EXPECT_EQ(menu.State(), FrontEnd::kLobby);
+  Press(key::kEscape);
+  EXPECT_EQ(menu.State(), FrontEnd::kMainMenu);
+  EXPECT_EQ(scoped.App().Network(), nullptr);
+
+  Choose(FrontEnd::kJoinGame);
+  ASSERT_EQ(menu.State(), FrontEnd::kJoinAddress);
+  Press(key::kBackspace, 3);
+  Press(key::kDigit0 + 2);
+  Press(key::kPeriod);
+  Press(key::kA);
+  Press(key::kSpace);  // no spaces in an address
+  EXPECT_EQ(menu.EntryText(0), "Address: 127.0.2.a");
+  Press(key::kBackspace, 10);
+  for (const int k : {key::kDigit0 + 1, key::kDigit0 + 2, key::kDigit0 + 7, key::kPeriod, key::kDigit0,
+                      key::kPeriod, key::kDigit0, key::kPeriod, key::kDigit0 + 1})
+    Press(k);
+  EXPECT_EQ(menu.JoinAddress(), "127.0.0.1");
+  Press(key::kEnter);
+  EXPECT_EQ(menu.State(), FrontEnd::kLobby);
+  ASSERT_NE(scoped.App().Network(), nullptr);
+  EXPECT_FALSE(scoped.App().Network()->IsHost());
+  Press(key::kEscape);
+  EXPECT_EQ(scoped.App().Network(), nullptr);
 }
 
 TEST_F(MenuTest, OptionValuesChangeWithSidewaysKeysAndSelect) {

@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "game/game.h"
 #include "input/input.h"
+#include "net/session.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
 
@@ -27,7 +28,10 @@ constexpr float kRowHeight = 20.0f;
 constexpr float kTickerSpeed = 4.0f;
 
 constexpr const char* kMainEntryTexts[FrontEnd::kMainEntries] = {"FFA Game", "Team Game", "Map Editor", "Options",
-                                                                 "Quit"};
+                                                                 "Quit",     "Host Game", "Join Game"};
+constexpr const char* kHostLobbyHint = "Enter chooses the map and starts the game; Escape closes it.";
+constexpr const char* kJoinerLobbyHint = "Waiting for the host to start the game; Escape leaves.";
+constexpr const char* kJoinHint = "Type the host's address; Enter joins, Escape goes back.";
 constexpr int kReplayListLeft = 30;
 constexpr int kReplayListRight = 770;
 constexpr const char* kNoReplays = "No replays yet: every game played is recorded here.";
@@ -121,6 +125,10 @@ const char* FrontEnd::Title(int state) {
       return "Controls";
     case kReplays:
       return "Replays";
+    case kLobby:
+      return "Network Game";
+    case kJoinAddress:
+      return "Join Game";
     default:
       return "Quillfray 2";
   }
@@ -140,6 +148,8 @@ int FrontEnd::EntryCount() const {
   if (InMapSelection()) return MapCount();
   if (menuState == kControls) return kControlRowCount + 1;
   if (menuState == kReplays) return static_cast<int>(App().Replays().size());
+  if (menuState == kLobby) return App().Network() ? static_cast<int>(App().Network()->Players().size()) : 0;
+  if (menuState == kJoinAddress) return 1;
   return menuState == kOptions ? int{kOptionEntries} : int{kMainEntries};
 }
 
@@ -147,6 +157,11 @@ std::string FrontEnd::EntryText(int i) const {
   if (i < 0 || i >= EntryCount()) return {};
   if (InMapSelection()) return App().Maps()[i].title;
   if (menuState == kReplays) return App().Replays()[i].text;
+  if (menuState == kJoinAddress) return "Address: " + joinAddress;
+  if (menuState == kLobby) {
+    const net::LobbyPlayer& player = App().Network()->Players()[i];
+    return player.name + (player.team == Game::kRed ? " (Red)" : " (Blue)");
+  }
   if (menuState == kControls) {
     if (i == kControlRowCount) return kDefaultsEntry;
     const ControlRow& row = kControlRows[i];
@@ -185,6 +200,14 @@ std::string FrontEnd::EntryText(int i) const {
 void FrontEnd::HandleKey(int k) {
   if (menuState == kControls) {
     HandleControlsKey(k);
+    return;
+  }
+  if (menuState == kJoinAddress) {
+    HandleJoinKey(k);
+    return;
+  }
+  if (menuState == kLobby) {
+    HandleLobbyKey(k);
     return;
   }
   // Name typing belongs to a press made on the options screen, not to the press that opens it.
@@ -350,8 +373,56 @@ void FrontEnd::Select() {
     case kQuit:
       app.ShowExitScreen();
       break;
+    case kHostGame:
+      app.HostNetworkGame(net::kDefaultPort);
+      if (app.Network()) {
+        menuState = kLobby;
+        menuCursor = 0;
+      }
+      break;
+    case kJoinGame:
+      menuState = kJoinAddress;
+      menuCursor = 0;
+      break;
     default:
       break;
+  }
+}
+
+void FrontEnd::HandleJoinKey(int k) {
+  if (k == key::kEscape) {
+    PlayMenuSound(kSelectSound);
+    menuState = kMainMenu;
+    menuCursor = kJoinGame;
+  } else if (k == key::kEnter) {
+    PlayMenuSound(kSelectSound);
+    App().JoinNetworkGame(joinAddress);
+    if (App().Network()) {
+      menuState = kLobby;
+      menuCursor = 0;
+    }
+  } else if (k == key::kBackspace && !joinAddress.empty()) {
+    joinAddress.pop_back();
+  } else if (joinAddress.size() < kMaxAddressLength) {
+    if (key::IsLetter(k)) joinAddress += static_cast<char>(k + 61);
+    if (key::IsDigit(k)) joinAddress += static_cast<char>(k + 22);
+    if (k == key::kPeriod) joinAddress += '.';
+  }
+}
+
+void FrontEnd::HandleLobbyKey(int k) {
+  if (k == key::kUpArrow) MoveUp();
+  if (k == key::kDownArrow) MoveDown();
+  if (k == key::kEscape) {
+    PlayMenuSound(kSelectSound);
+    App().LeaveNetwork();
+    menuState = kMainMenu;
+    menuCursor = kHostGame;
+  } else if ((k == key::kEnter || k == key::kSpace) && App().Network() && App().Network()->IsHost()) {
+    PlayMenuSound(kSelectSound);
+    setupMaxClients = kDefaultMaxClients;
+    setupFragLimit = kDefaultFragLimit;
+    EnterMapSelection(kMapSelectionFfa);
   }
 }
 
@@ -435,6 +506,12 @@ void FrontEnd::Back() {
     menuState = kOptions;
     return;
   }
+  // A host choosing the map goes back to the lobby, which stays open.
+  if (InMapSelection() && App().Network()) {
+    menuState = kLobby;
+    menuCursor = 0;
+    return;
+  }
   // Highlight the main menu entry that led here.
   menuCursor = menuState == kMapSelectionFfa ? kFfaGame : menuState == kMapSelectionTeam ? kTeamGame : kOptionsEntry;
   menuState = kMainMenu;
@@ -476,6 +553,15 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
       const int column = std::clamp(setupColumn, 0, 3);
       renderer.DrawRectOutline(left[column], top[column], left[column] + 220, top[column] + 22, kFrameColour);
     }
+  } else if (menuState == kLobby || menuState == kJoinAddress) {
+    // The lobby closes when the network game ends before it starts (refused, host gone).
+    if (menuState == kLobby && !App().Network()) ReturnToMainMenu();
+    renderer.DrawRectOutline(200, 289, 600, 311, kFrameColour);
+    DrawList(renderer, 200, 600);
+    const char* hint = menuState == kJoinAddress                             ? kJoinHint
+                       : App().Network() && App().Network()->IsHost() ? kHostLobbyHint
+                                                                           : kJoinerLobbyHint;
+    renderer.DrawTextInRect(font.get(), Band(0, 505, 800, 525, renderer.IsOpenGL()), kTextColour, "%s", hint);
   } else if (menuState == kReplays) {
     // A replay's line is long: map, date, length and scores.
     renderer.DrawRectOutline(kReplayListLeft - 10, 289, kReplayListRight + 10, 311, kFrameColour);

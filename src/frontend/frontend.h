@@ -19,11 +19,13 @@ class FrontEnd {
     kMapSelectionTeam = 2,
     kOptions = 3,
     kControls = 4,
-    kReplays = 5
+    kReplays = 5,
+    kLobby = 6,
+    kJoinAddress = 7
   };
   // The bots' level sits beneath the frag limit, one step further right.
   enum SetupColumn : int { kMaxClientsColumn = 0, kMapColumn = 1, kFragLimitColumn = 2, kBotSkillColumn = 3 };
-  enum MainEntry : int { kFfaGame, kTeamGame, kMapEditor, kOptionsEntry, kQuit, kMainEntries };
+  enum MainEntry : int { kFfaGame, kTeamGame, kMapEditor, kOptionsEntry, kQuit, kHostGame, kJoinGame, kMainEntries };
   enum OptionEntry : int {
     kPlayerName,
     kSound,
@@ -42,6 +44,7 @@ class FrontEnd {
   static constexpr float kCreditsStart = 800.0f;
   static constexpr float kCreditsRestart = 1030.0f;
   static constexpr std::size_t kMaxNameLength = 14;
+  static constexpr std::size_t kMaxAddressLength = 40;
   static constexpr int kDefaultMaxClients = 4;
   static constexpr int kMostClients = 32;
   static constexpr int kDefaultFragLimit = 30;
@@ -79,6 +82,8 @@ class FrontEnd {
   int CreditsIndex() const { return creditsIndex; }
   // The controls screen waits for the key to bind to this action slot; -1 when it does not.
   int BindingSlot() const { return bindingSlot; }
+  // What the join screen has typed of the host's address.
+  const std::string& JoinAddress() const { return joinAddress; }
   // The controls screen's last word on what a key press did ("Space moved from Fire to Jump.").
   const std::string& ControlsNote() const { return controlsNote; }
 
@@ -98,6 +103,10 @@ class FrontEnd {
   void Select();
   void Back();
   void EditName(int key);
+  // The join screen: letters, digits and periods of the host's address; Enter joins.
+  void HandleJoinKey(int key);
+  // The lobby: the host's Enter goes on to the map, Escape leaves the network game.
+  void HandleLobbyKey(int key);
   void ToggleSound();
   // The bots' level one step up or down, wrapping round when wrap is set, else stopping at the ends.
   void StepBotSkill(int direction, bool wrap);
@@ -122,4 +131,5 @@ class FrontEnd {
   int setupFragLimit = kDefaultFragLimit;
   int bindingSlot = -1;
   std::string controlsNote;
+  std::string joinAddress = "127.0.0.1";
 };
