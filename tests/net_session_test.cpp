@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net_host.h"
@@ -163,6 +172,117 @@ TEST(NetSession, TheHostLeavingEndsTheGameWithAClearMessage) {
   game.host.reset();
   ASSERT_TRUE(PollUntil({game.joiner.get()}, [&] { return !game.joiner->EndReason().empty(); }));
   EXPECT_EQ(game.joiner->EndReason(), "The host has left the game.");
+}
+
+// A UDP relay on the loopback address that holds every datagram for a while each way: a slow
+// line between a joiner (who sends to frontPort) and the host.
+class SlowLine {
+ public:
+  SlowLine(std::uint16_t frontPort, std::uint16_t hostPort, std::chrono::milliseconds delay) : delay(delay) {
+    front = Bound(frontPort);
+    back = Bound(0);
+    host.sin_family = AF_INET;
+    host.sin_port = htons(hostPort);
+    host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    worker = std::thread([this] { Run(); });
+  }
+  ~SlowLine() {
+    stop = true;
+    worker.join();
+    close(front);
+    close(back);
+  }
+
+ private:
+  struct Held {
+    std::chrono::steady_clock::time_point due;
+    bool toHost;
+    std::vector<char> bytes;
+  };
+  static int Bound(std::uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return fd;
+  }
+  void Run() {
+    std::deque<Held> held;
+    char buffer[65536];
+    while (!stop) {
+      pollfd fds[2] = {{front, POLLIN, 0}, {back, POLLIN, 0}};
+      poll(fds, 2, 1);
+      if (fds[0].revents & POLLIN) {
+        socklen_t length = sizeof joiner;
+        const ssize_t size = recvfrom(front, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&joiner), &length);
+        if (size > 0) held.push_back({std::chrono::steady_clock::now() + delay, true, {buffer, buffer + size}});
+      }
+      if (fds[1].revents & POLLIN) {
+        const ssize_t size = recv(back, buffer, sizeof buffer, 0);
+        if (size > 0) held.push_back({std::chrono::steady_clock::now() + delay, false, {buffer, buffer + size}});
+      }
+      while (!held.empty() && held.front().due <= std::chrono::steady_clock::now()) {
+        const Held& out = held.front();
+        if (out.toHost)
+          sendto(back, out.bytes.data(), out.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
+        else
+          sendto(front, out.bytes.data(), out.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&joiner),
+                 sizeof joiner);
+        held.pop_front();
+      }
+    }
+  }
+
+  std::chrono::milliseconds delay;
+  int front = -1;
+  int back = -1;
+  sockaddr_in host{};
+  sockaddr_in joiner{};
+  std::atomic<bool> stop{false};
+  std::thread worker;
+};
+
+TEST(NetSession, OnASlowLineTheInputDelayGrowsAndTheFramesStayAlike) {
+  std::string error;
+  auto host = Session::Host(24827, "Host", error);
+  ASSERT_TRUE(host) << error;
+  // 30 ms each way: a round trip of 60 ms, five frames at 80 a second.
+  SlowLine line(24828, 24827, std::chrono::milliseconds(30));
+  auto joiner = Session::Join("127.0.0.1", 24828, "Far", error);
+  ASSERT_TRUE(joiner) << error;
+  std::vector<Session*> both = {host.get(), joiner.get()};
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kLobby; }));
+  // The lobby lasts a moment, as it does for people: the round trip is measured meanwhile.
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
+  host->StartGame({"dm1.qfm", "map"});
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
+  const int delay = host->InputDelay();
+  EXPECT_GE(delay, 5);
+  EXPECT_LE(delay, net::kMaxInputDelay);
+  EXPECT_EQ(joiner->InputDelay(), delay);
+
+  // Both play 40 frames, each submitting its input `delay` frames ahead, and see the same ones.
+  std::vector<net::FrameSet> atHost, atJoiner;
+  std::uint32_t hostSubmitted = delay, joinerSubmitted = delay;
+  ASSERT_TRUE(PollUntil(both, [&] {
+    const auto step = [&](Session& session, std::vector<net::FrameSet>& taken, std::uint32_t& submitted, int slot) {
+      const std::uint32_t frame = static_cast<std::uint32_t>(taken.size());
+      while (submitted <= frame + delay) {
+        session.SubmitInput(submitted, {static_cast<std::uint32_t>(submitted * 2 + slot) & 0xfffu, {}});
+        ++submitted;
+      }
+      net::FrameSet set;
+      if (taken.size() < 40 && session.TakeFrame(frame, set)) taken.push_back(set);
+    };
+    step(*host, atHost, hostSubmitted, 0);
+    step(*joiner, atJoiner, joinerSubmitted, 1);
+    return atHost.size() == 40 && atJoiner.size() == 40;
+  }));
+  EXPECT_EQ(atJoiner, atHost);
+  EXPECT_EQ(atHost[39].inputs[1].heldActions, (39u * 2 + 1) & 0xfffu);
 }
 
 TEST(NetSession, APeerThatBreaksTheRulesIsDroppedWithTheReason) {
