@@ -165,6 +165,19 @@ TEST(NetSession, AChecksumOutOfStepEndsTheGameForEveryone) {
   EXPECT_FALSE(game.host->TakeFrame(0, set));
 }
 
+TEST(NetSession, SaidLinesReachEveryoneUnderTheSpeakersOwnName) {
+  TwoPlayers game(24829);
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.joiner->GetStage() == Session::Stage::kLobby; }));
+  std::vector<std::string> joinerLines;
+  game.host->Say("ready?");
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(joinerLines, *game.joiner, "Host: ready?"); }));
+  game.joiner->Say("go");
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: go"); }));
+  // A line with a format in it is not sent at all.
+  game.joiner->Say("100%s");
+  EXPECT_TRUE(HasLine(joinerLines, *game.joiner, "That cannot be said"));
+}
+
 TEST(NetSession, TheHostLeavingEndsTheGameWithAClearMessage) {
   TwoPlayers game(24825);
   ASSERT_TRUE(game.Begin());
