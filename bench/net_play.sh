@@ -2,7 +2,8 @@
 # A network game on the loopback address: a host and joiners (8 players by default) with bots
 # filling the rest of 128 soldiers on dm1, all headless with the software renderer. Reports
 # each machine's bytes sent and received a second of play, and the frames of play a second the
-# host sustained (lockstep: the slowest machine sets the pace for everyone).
+# host sustained (lockstep: the slowest machine sets the pace for everyone), then how fast the
+# host's replay of the game plays without drawing: the simulation alone, on one core.
 #
 #   bench/net_play.sh [binary] [frames] [players] [soldiers] [port]   (defaults: build/quillfray, 1600, 8, 128, 24690)
 set -eu
@@ -57,3 +58,14 @@ for n in $(seq 0 $((players - 1))); do
   echo "$line" | sed 's/.*over: \([0-9]*\) frames in \([0-9.]*\) s, \([0-9]*\) bytes sent, \([0-9]*\) bytes received/\1 \2 \3 \4/' |
     awk -v n="$n" '{ play = $1 / 80; printf "%-8s %8d %9.2f %12.0f %12.0f %10.1f\n", (n == 0 ? "host" : "joiner" n), $1, $2, $3 / play, $4 / play, $1 / $2 }'
 done
+# The joiners idle in their menus now: stopped, so the replay has the machine to itself.
+for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+wait
+pids=""
+replay=$(ls "$top"/0/Replays/*.qfr)
+start=$(date +%s.%N)
+"$binary" --dir "$top/0" --replay "$replay" --verify >"$top/verify.txt" 2>&1
+end=$(date +%s.%N)
+played=$(sed -n 's/^Replay in step: \([0-9]*\) frames.*/\1/p' "$top/verify.txt")
+[ -n "$played" ] || { cat "$top/verify.txt"; exit 1; }
+awk "BEGIN { s = $end - $start; printf \"host's replay, simulation only: %d frames in %.2f s, %.0f frames/s\\n\", $played, s, $played / s }"
