@@ -27,6 +27,7 @@ GLFont::GLFont(const std::string& faceName, int height, int style, bool upload)
 }
 
 GLFont::~GLFont() {
+  if (beforeRelease) beforeRelease();
   if (atlas != 0) {
     const GLuint name = atlas;
     glDeleteTextures(1, &name);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/font_face.h"
@@ -17,6 +18,8 @@ class GLFont : public Font {
   int Height() const { return height; }
   const platform::FontFace& Face() const { return face; }
   unsigned Atlas() const { return atlas; }
+  // Called before the atlas goes, so that text still waiting for it is drawn first.
+  void SetBeforeRelease(std::function<void()> hook) { beforeRelease = std::move(hook); }
 
   // Where a glyph sits in the atlas, in texture coordinates.
   struct AtlasRect {
@@ -30,5 +33,6 @@ class GLFont : public Font {
   platform::FontFace face;
   int height;
   unsigned atlas = 0;
+  std::function<void()> beforeRelease;
   std::array<AtlasRect, platform::FontFace::kLastCode - platform::FontFace::kFirstCode + 1> rects;
 };

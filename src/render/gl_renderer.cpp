@@ -190,7 +190,7 @@ void GLRenderer::Flush() {
   glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
   glBindTexture(GL_TEXTURE_2D, batch.texture);
   // Filtering belongs to each texture in OpenGL; the renderer-wide setting is applied on use.
-  if (batch.texture != 0)
+  if (batch.texture != 0 && !batch.glyphs)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.filtering ? GL_LINEAR : GL_NEAREST);
   if (batch.kind == BatchState::kLines) {
     // Lines run through pixel centres, so a line along row 540 lights row 540 and not its
@@ -246,12 +246,12 @@ void GLRenderer::DrawTextInRect(Font* font, TextRect rect, Colour colour, const 
 void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour, const char* text) {
   const auto& glFont = static_cast<const GLFont&>(*font);
   if (glFont.Atlas() == 0) return;
-  Flush();
-  glPushMatrix();
-  glLoadIdentity();
-  glBindTexture(GL_TEXTURE_2D, glFont.Atlas());
-  glColor4ub(colour.r, colour.g, colour.b, colour.a);
-  glBegin(GL_QUADS);
+  // Glyphs join the runs like sprites do: a screen of name tags costs a call per run, not per tag.
+  BatchState state;
+  state.kind = BatchState::kFans;
+  state.texture = glFont.Atlas();
+  state.glyphs = true;
+  const float r = Channel(colour.r), g = Channel(colour.g), b = Channel(colour.b), a = Channel(colour.a);
   int pen = x;
   for (const char* c = text; *c; ++c) {
     const int code = static_cast<unsigned char>(*c);
@@ -259,27 +259,27 @@ void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour
     // Only codes 32 ... 127 have glyphs; anything else draws nothing and takes no room.
     if (!glyph) continue;
     if (glyph->width > 0 && glyph->rows > 0) {
-      const GLFont::AtlasRect& r = glFont.GlyphRect(code);
+      const GLFont::AtlasRect& rect = glFont.GlyphRect(code);
       const float left = static_cast<float>(pen + glyph->left);
       const float top = static_cast<float>(baseline - glyph->top);
       const float right = left + glyph->width, bottom = top + glyph->rows;
-      glTexCoord2f(r.u1, r.v1);
-      glVertex2f(left, top);
-      glTexCoord2f(r.u2, r.v1);
-      glVertex2f(right, top);
-      glTexCoord2f(r.u2, r.v2);
-      glVertex2f(right, bottom);
-      glTexCoord2f(r.u1, r.v2);
-      glVertex2f(left, bottom);
+      Gather(state);
+      GatherFan({{left, top, rect.u1, rect.v1, r, g, b, a},
+                 {right, top, rect.u2, rect.v1, r, g, b, a},
+                 {right, bottom, rect.u2, rect.v2, r, g, b, a},
+                 {left, bottom, rect.u1, rect.v2, r, g, b, a}});
     }
     pen += glyph->advance;
   }
-  glEnd();
-  glPopMatrix();
 }
 
 std::unique_ptr<Font> GLRenderer::CreateFont(const std::string& face, int height, int style) {
-  return std::make_unique<GLFont>(face, height, style, context != nullptr);
+  auto font = std::make_unique<GLFont>(face, height, style, context != nullptr);
+  // A font may outlive the renderer, so the hook asks whether it is still there.
+  font->SetBeforeRelease([alive = std::weak_ptr<GLRenderer*>(self)] {
+    if (auto renderer = alive.lock()) (*renderer)->Flush();
+  });
+  return font;
 }
 
 bool GLRenderer::SaveScreenshot(const std::string& path, std::string& error) {

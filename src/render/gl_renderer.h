@@ -50,6 +50,7 @@ class GLRenderer : public Renderer {
     enum Kind { kNone, kFans, kLines } kind = kNone;
     unsigned texture = 0;
     bool filtering = true;   // textured runs only
+    bool glyphs = false;     // a font's atlas, which keeps its own nearest sampling
     float lineWidth = 1.0f;  // lines only
     bool smoothing = false;  // lines only
     bool operator==(const BatchState& other) const = default;
@@ -66,6 +67,8 @@ class GLRenderer : public Renderer {
   void GatherFan(const BatchVertex (&corners)[4]);
 
   std::unique_ptr<platform::GLContext> context;
+  // What fonts hold to reach this renderer while it exists.
+  std::shared_ptr<GLRenderer*> self = std::make_shared<GLRenderer*>(this);
   unsigned boundTexture = 0;
   bool textureFiltering = true;
   BatchState batch;
