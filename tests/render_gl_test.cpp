@@ -245,6 +245,34 @@ TEST_F(GLTextTest, TextIsDrawnInItsColour) {
   EXPECT_EQ(shot.At((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2), kGreen);
 }
 
+TEST_F(GLTextTest, TextKeepsItsPlaceInTheDrawingOrderAmongShapes) {
+  std::unique_ptr<Font> font = renderer->CreateFont("Arial", 32, 1);
+  // Left: a rectangle over the text hides it. Right: text over a rectangle shows on it.
+  renderer->DrawText(font.get(), 100, 100, Colour(255, 255, 255), "%s", "II");
+  renderer->FillRect(80, 60, 200, 160, Colour(0, 0, 255));
+  renderer->FillRect(480, 60, 600, 160, Colour(0, 0, 255));
+  renderer->DrawText(font.get(), 500, 100, Colour(255, 255, 255), "%s", "II");
+  const Shot shot = TakeShot();
+  for (int y = 60; y < 160; ++y)
+    for (int x = 80; x < 200; ++x) ASSERT_EQ(shot.At(x, y), kBlue) << x << ", " << y;
+  int white = 0;
+  for (int y = 60; y < 160; ++y)
+    for (int x = 480; x < 600; ++x) white += shot.At(x, y) == kWhite;
+  EXPECT_GT(white, 20) << "no text on the right rectangle";
+}
+
+TEST_F(GLTextTest, TextFromAFontFreedBeforeTheFrameEndsIsStillDrawn) {
+  std::unique_ptr<Font> font = renderer->CreateFont("Arial", 32, 1);
+  renderer->DrawText(font.get(), 100, 100, Colour(0, 255, 0), "%s", "O");
+  font.reset();
+  const Shot shot = TakeShot();
+  const Ink ink = InkOf(shot);
+  ASSERT_TRUE(ink.Any());
+  EXPECT_EQ(ink.brightest, 255);
+  // The letter's shape, not a box of its colour: the middle of the O is empty.
+  EXPECT_EQ(shot.At((ink.left + ink.right) / 2, (ink.top + ink.bottom) / 2), kBlack);
+}
+
 class GLFullscreenTest : public GLFixture {
   bool Fullscreen() const override { return true; }
 };
