@@ -29,8 +29,14 @@ declare -A seeds=([tga_texture]=tga [tga_soft]=tga)
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export TMPDIR=$PWD/build-fuzz/scratch
-mkdir -p build-fuzz/findings "$TMPDIR"
+# The targets rewrite their input file on every run: in memory that costs a third of the time
+# it takes on a disk that allocates the blocks of a truncated file at once.
+scratch=$PWD/build-fuzz
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+TMPDIR=$(mktemp -d "$scratch/quillfray-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+mkdir -p build-fuzz/findings
 printf '%-14s %12s %10s %10s\n' target executions coverage features
 for target in "${targets[@]}"; do
   corpus=build-fuzz/corpus/$target
@@ -52,4 +58,3 @@ for target in "${targets[@]}"; do
   features=$(grep -o 'ft: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
   printf '%-14s %12s %10s %10s\n' "$target" "$runs" "${coverage:-?}" "${features:-?}"
 done
-rm -rf "$TMPDIR"
