@@ -1,9 +1,6 @@
 #include "render/gl_renderer.h"
 
-// Multiple draws in one call are OpenGL 1.4; every driver that runs the game has them.
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -136,7 +133,7 @@ void GLRenderer::DrawSprite(float x1, float y1, float x2, float y2, float tu1, f
     return BatchVertex{c * dx - s * dy + cx, s * dx + c * dy + cy, u, v, 1.0f, 1.0f, 1.0f, a};
   };
   BatchState state;
-  state.kind = BatchState::kFans;
+  state.kind = BatchState::kTriangles;
   state.texture = boundTexture;
   // Untextured runs ignore filtering; leaving it out lets them join rectangles.
   state.filtering = boundTexture == 0 || textureFiltering;
@@ -149,7 +146,7 @@ void GLRenderer::FillRect(float x1, float y1, float x2, float y2, Colour colour)
   if (!context) return;
   BindTexture(nullptr);
   BatchState state;
-  state.kind = BatchState::kFans;
+  state.kind = BatchState::kTriangles;
   Gather(state);
   const float r = Channel(colour.r), g = Channel(colour.g), b = Channel(colour.b), a = Channel(colour.a);
   GatherFan(
@@ -175,8 +172,11 @@ void GLRenderer::Gather(const BatchState& state) {
 }
 
 void GLRenderer::GatherFan(const BatchVertex (&corners)[4]) {
-  fanFirsts.push_back(static_cast<int>(vertices.size()));
-  fanCounts.push_back(4);
+  // The two triangles a four-corner fan is made of, corners in the fan's own order: the same
+  // pixels as drawing the fan, in one draw with every other shape of the run. (Drawing many
+  // separate fans in one call still costs a draw each on software rasterizers.)
+  const auto first = static_cast<unsigned>(vertices.size());
+  for (unsigned corner : {0u, 1u, 2u, 0u, 2u, 3u}) triangleCorners.push_back(first + corner);
   vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
 }
 
@@ -206,13 +206,12 @@ void GLRenderer::Flush() {
     }
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
   } else {
-    // One fan per shape, as each was specified: the same triangles as drawing them one by one.
-    glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirsts.data(), fanCounts.data(), static_cast<GLsizei>(fanFirsts.size()));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleCorners.size()), GL_UNSIGNED_INT,
+                   triangleCorners.data());
   }
   glPopMatrix();
   vertices.clear();
-  fanFirsts.clear();
-  fanCounts.clear();
+  triangleCorners.clear();
 }
 
 void GLRenderer::DrawText(Font* font, int x, int y, Colour colour, const char* format, ...) {
@@ -248,7 +247,7 @@ void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour
   if (glFont.Atlas() == 0) return;
   // Glyphs join the runs like sprites do: a screen of name tags costs a call per run, not per tag.
   BatchState state;
-  state.kind = BatchState::kFans;
+  state.kind = BatchState::kTriangles;
   state.texture = glFont.Atlas();
   state.glyphs = true;
   const float r = Channel(colour.r), g = Channel(colour.g), b = Channel(colour.b), a = Channel(colour.a);

@@ -47,7 +47,7 @@ class GLRenderer : public Renderer {
  private:
   // What a gathered run of drawing shares; a change starts a new run.
   struct BatchState {
-    enum Kind { kNone, kFans, kLines } kind = kNone;
+    enum Kind { kNone, kTriangles, kLines } kind = kNone;
     unsigned texture = 0;
     bool filtering = true;   // textured runs only
     bool glyphs = false;     // a font's atlas, which keeps its own nearest sampling
@@ -73,8 +73,7 @@ class GLRenderer : public Renderer {
   bool textureFiltering = true;
   BatchState batch;
   std::vector<BatchVertex> vertices;
-  std::vector<int> fanFirsts;
-  std::vector<int> fanCounts;
+  std::vector<unsigned> triangleCorners;  // indices into vertices, three per triangle
   bool smoothingEnabled = false;  // what OpenGL has now
   bool inFrame = false;
   int pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;  // in GL window pixels, y up
