@@ -95,6 +95,7 @@ void GLRenderer::BeginFrame() {
   glClear(GL_COLOR_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  linesCentred = false;
 }
 
 void GLRenderer::EndFrame() {
@@ -182,8 +183,15 @@ void GLRenderer::GatherFan(const BatchVertex (&corners)[4]) {
 
 void GLRenderer::Flush() {
   if (vertices.empty() || !context) return;
-  glPushMatrix();
-  glLoadIdentity();
+  // Lines run through pixel centres, so a line along row 540 lights row 540 and not its
+  // neighbour, and the four sides of an outline meet at its corners. The transform changes
+  // only where runs of lines and of shapes meet: each change costs the driver a revalidation.
+  const bool centred = batch.kind == BatchState::kLines;
+  if (centred != linesCentred) {
+    linesCentred = centred;
+    glLoadIdentity();
+    if (centred) glTranslatef(0.5f, 0.5f, 0.0f);
+  }
   constexpr GLsizei stride = sizeof(BatchVertex);
   glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
   glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
@@ -193,9 +201,6 @@ void GLRenderer::Flush() {
   if (batch.texture != 0 && !batch.glyphs)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.filtering ? GL_LINEAR : GL_NEAREST);
   if (batch.kind == BatchState::kLines) {
-    // Lines run through pixel centres, so a line along row 540 lights row 540 and not its
-    // neighbour, and the four sides of an outline meet at its corners.
-    glTranslatef(0.5f, 0.5f, 0.0f);
     glLineWidth(batch.lineWidth);
     if (batch.smoothing != smoothingEnabled) {
       smoothingEnabled = batch.smoothing;
@@ -209,7 +214,6 @@ void GLRenderer::Flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleCorners.size()), GL_UNSIGNED_INT,
                    triangleCorners.data());
   }
-  glPopMatrix();
   vertices.clear();
   triangleCorners.clear();
 }

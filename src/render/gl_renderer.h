@@ -75,6 +75,7 @@ class GLRenderer : public Renderer {
   std::vector<BatchVertex> vertices;
   std::vector<unsigned> triangleCorners;  // indices into vertices, three per triangle
   bool smoothingEnabled = false;  // what OpenGL has now
+  bool linesCentred = false;      // whether OpenGL's transform now moves by half a pixel
   bool inFrame = false;
   int pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;  // in GL window pixels, y up
 };
