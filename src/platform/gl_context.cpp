@@ -1,6 +1,9 @@
 #include "platform/gl_context.h"
 
+#include <cstdio>
+
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include "platform/window.h"
 
@@ -24,10 +27,46 @@ std::unique_ptr<GLContext> GLContext::Create(Window& window) {
   return std::unique_ptr<GLContext>(new GLContext(window, context, doubleBuffered != 0));
 }
 
+struct GLContext::Fences {
+  PFNGLFENCESYNCPROC fenceSync = nullptr;
+  PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+  PFNGLDELETESYNCPROC deleteSync = nullptr;
+  GLsync previousFrame = nullptr;
+
+  static std::unique_ptr<Fences> Find() {
+    int major = 0, minor = 0;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return nullptr;
+    if ((major < 3 || (major == 3 && minor < 2)) && !SDL_GL_ExtensionSupported("GL_ARB_sync")) return nullptr;
+    auto fences = std::make_unique<Fences>();
+    fences->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+    fences->clientWaitSync = reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    fences->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (!fences->fenceSync || !fences->clientWaitSync || !fences->deleteSync) return nullptr;
+    return fences;
+  }
+
+  void WaitForPreviousFrame() {
+    constexpr GLuint64 kOneSecond = 1000000000;
+    if (previousFrame) {
+      // A frame that takes longer than a second is given up on rather than waited for forever.
+      clientWaitSync(previousFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kOneSecond);
+      deleteSync(previousFrame);
+    }
+    previousFrame = fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  }
+
+  void Release() {
+    if (previousFrame) deleteSync(previousFrame);
+    previousFrame = nullptr;
+  }
+};
+
 GLContext::GLContext(Window& window, void* context, bool doubleBuffered)
-    : window(window), context(context), doubleBuffered(doubleBuffered) {}
+    : window(window), context(context), doubleBuffered(doubleBuffered), fences(Fences::Find()) {}
 
 GLContext::~GLContext() {
+  if (fences) fences->Release();
   SDL_GL_MakeCurrent(window.Handle(), nullptr);
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
@@ -36,6 +75,11 @@ void GLContext::DrawableSize(int& width, int& height) const {
   SDL_GL_GetDrawableSize(window.Handle(), &width, &height);
 }
 
-void GLContext::Swap() { SDL_GL_SwapWindow(window.Handle()); }
+void GLContext::Swap() {
+  // The fence goes in before the swap so that it covers this frame's drawing; the wait is for
+  // the frame before, which lets this one be drawn while the game goes on to the next.
+  if (fences) fences->WaitForPreviousFrame();
+  SDL_GL_SwapWindow(window.Handle());
+}
 
 }  // namespace platform
