@@ -212,13 +212,17 @@ TEST_F(MenuTest, HostGameOpensTheLobbyAndJoinGameTakesTheAddress) {
   Press(key::kDigit0 + 2);
   Press(key::kPeriod);
   Press(key::kA);
-  Press(key::kSpace);  // no spaces in an address
   EXPECT_EQ(menu.EntryText(0), "Address: 127.0.2.a");
   Press(key::kBackspace, 10);
+  Press(key::kSpace);  // a port needs an address before it
   for (const int k : {key::kDigit0 + 1, key::kDigit0 + 2, key::kDigit0 + 7, key::kPeriod, key::kDigit0,
                       key::kPeriod, key::kDigit0, key::kPeriod, key::kDigit0 + 1})
     Press(k);
-  EXPECT_EQ(menu.JoinAddress(), "127.0.0.1");
+  // Space stands for the colon before the port, once.
+  Press(key::kSpace, 2);
+  for (const int k : {key::kDigit0 + 2, key::kDigit0 + 4, key::kDigit0 + 6, key::kDigit0 + 8, key::kDigit0})
+    Press(k);
+  EXPECT_EQ(menu.JoinAddress(), "127.0.0.1:24680");
   Press(key::kEnter);
   EXPECT_EQ(menu.State(), FrontEnd::kLobby);
   ASSERT_NE(scoped.App().Network(), nullptr);

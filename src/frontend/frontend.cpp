@@ -31,7 +31,7 @@ constexpr const char* kMainEntryTexts[FrontEnd::kMainEntries] = {"FFA Game", "Te
                                                                  "Quit",     "Host Game", "Join Game"};
 constexpr const char* kHostLobbyHint = "Enter chooses the map and starts the game; Escape closes it.";
 constexpr const char* kJoinerLobbyHint = "Waiting for the host to start the game; Escape leaves.";
-constexpr const char* kJoinHint = "Type the host's address; Enter joins, Escape goes back.";
+constexpr const char* kJoinHint = "Type the host's address (Space, then a port); Enter joins, Escape goes back.";
 constexpr int kReplayListLeft = 30;
 constexpr int kReplayListRight = 770;
 constexpr const char* kNoReplays = "No replays yet: every game played is recorded here.";
@@ -407,6 +407,8 @@ void FrontEnd::HandleJoinKey(int k) {
     if (key::IsLetter(k)) joinAddress += static_cast<char>(k + 61);
     if (key::IsDigit(k)) joinAddress += static_cast<char>(k + 22);
     if (k == key::kPeriod) joinAddress += '.';
+    // The keyboard the game reads has no colon: Space starts the port.
+    if (k == key::kSpace && !joinAddress.empty() && joinAddress.find(':') == std::string::npos) joinAddress += ':';
   }
 }
 

@@ -103,7 +103,8 @@ class FrontEnd {
   void Select();
   void Back();
   void EditName(int key);
-  // The join screen: letters, digits and periods of the host's address; Enter joins.
+  // The join screen: letters, digits and periods of the host's address, Space for the colon
+  // before a port; Enter joins.
   void HandleJoinKey(int key);
   // The lobby: the host's Enter goes on to the map, Escape leaves the network game.
   void HandleLobbyKey(int key);
