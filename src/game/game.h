@@ -239,7 +239,7 @@ class Game {
   // A map without spawn points leaves everybody waiting: the player is told why.
   void WarnWhileNobodyCanSpawn();
   // A human's held actions of this frame: aiming, moving, jumping, the jetpack.
-  void ApplyMovement(Soldier& soldier, std::uint32_t held, float sf);
+  void ApplyMovement(Soldier& soldier, std::uint32_t held);
   bool spawnWarningGiven = false;
   int followedSlot = 0;
   int humans = 1;

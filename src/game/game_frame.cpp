@@ -116,7 +116,7 @@ void Game::RunFrame(const FrameInput& input) {
   MoveCamera(sf);
 
   for (int slot = 0; slot < humanSlots; ++slot)
-    if (IsHuman(slot) || slot == 0) ApplyMovement(soldiers[slot], heldBy(slot), sf);
+    if (IsHuman(slot) || slot == 0) ApplyMovement(soldiers[slot], heldBy(slot));
 
   // The quadtree overlay only draws, so it may look at the keyboard itself.
   const InputSystem* keyboard = App().Input();
@@ -148,7 +148,7 @@ void Game::RunFrame(const FrameInput& input) {
   FinishFrame(renderer);
 }
 
-void Game::ApplyMovement(Soldier& soldier, std::uint32_t held, float) {
+void Game::ApplyMovement(Soldier& soldier, std::uint32_t held) {
   if (!soldier.alive) return;
   soldier.Move(FrameInput::HeldIn(held, kActionMoveLeft)    ? Soldier::kLeft
                : FrameInput::HeldIn(held, kActionMoveRight) ? Soldier::kRight
