@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   }
 
   Application application(options, nullptr);
-  application.StartGame(map + ".qfm", clients, mode);
+  // Nobody wins: the match lasts the whole time.
+  application.StartGame(map + ".qfm", clients, mode, 1 << 30);
   Game* game = application.Game();
   if (!game) {
     std::fprintf(stderr, "cannot start a game on %s\n", map.c_str());
@@ -43,8 +44,6 @@ int main(int argc, char** argv) {
   }
   game->SetTeamBotSkill(Game::kRed, red);
   game->SetTeamBotSkill(Game::kBlue, blue);
-  // Nobody wins: the match lasts the whole time.
-  game->SetFragLimit(1 << 30);
   const int frames = minutes * 60 * static_cast<int>(Application::kTargetFrameRate);
   for (int frame = 0; frame < frames; ++frame) application.Frame();
   application.DestroyGame();

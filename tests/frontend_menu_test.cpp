@@ -231,6 +231,23 @@ TEST_F(MenuTest, HostGameOpensTheLobbyAndJoinGameTakesTheAddress) {
   EXPECT_EQ(scoped.App().Network(), nullptr);
 }
 
+TEST_F(MenuTest, TheHostsTabStartsATeamGameWithTheFragLimitChosen) {
+  WriteMaps(1);
+  Choose(FrontEnd::kHostGame);
+  ASSERT_EQ(menu.State(), FrontEnd::kLobby);
+  Press(key::kTab);
+  ASSERT_EQ(menu.State(), FrontEnd::kMapSelectionTeam);
+  Press(key::kRightArrow);
+  Press(key::kDownArrow, 3);  // frag limit 15
+  Press(key::kEnter);
+  // The host alone is enough players: the game begins at the next frame, for everyone.
+  Application& app = scoped.App();
+  for (int frame = 0; frame < 5 && !app.Game(); ++frame) app.Frame();
+  ASSERT_NE(app.Game(), nullptr);
+  EXPECT_EQ(app.Game()->mode, Game::kTeamGame);
+  EXPECT_EQ(app.Game()->GetFragLimit(), 15);
+}
+
 TEST_F(MenuTest, OptionValuesChangeWithSidewaysKeysAndSelect) {
   OpenOptions();
   Preferences& prefs = scoped.App().Prefs();

@@ -191,7 +191,7 @@ class ResultsRunTest : public testing::Test {
 
   // Starts a game, scores the frag that reaches the limit and runs to the results screen.
   void PlayToTheResults(int clients) {
-    app->StartGame("dm1.qfm", clients, "ffa");
+    app->StartGame("dm1.qfm", clients, "ffa", Game::kDefaultFragLimit);
     ASSERT_NE(app->Game(), nullptr);
     app->ExecuteCommand("fraglimit 1");
     app->Frame();  // the command reaches the game with the next frame of play

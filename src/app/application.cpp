@@ -357,7 +357,7 @@ void Application::HandleKeyUp(int key) {
   if (game) game->HandleKeyUp(key);
 }
 
-void Application::StartGame(const std::string& mapFile, int maxClients, const std::string& mode) {
+void Application::StartGame(const std::string& mapFile, int maxClients, const std::string& mode, int fragLimit) {
   const int modeNumber = mode == "team"  ? ::Game::kTeamGame
                          : mode == "ctf" ? ::Game::kCaptureTheFlag
                                          : ::Game::kFreeForAll;
@@ -366,7 +366,7 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
     if (mapFile == ::Game::kBlankMapFile)
       console->Print("The blank map is not for network games.");
     else
-      StartNetworkGame(mapFile, maxClients, modeNumber);
+      StartNetworkGame(mapFile, maxClients, modeNumber, fragLimit);
     return;
   }
   if (mapFile == ::Game::kBlankMapFile) {
@@ -402,6 +402,7 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
   if (!playback) CloseGame();
   if (kept && !playback) StartRecording(mapFile, std::string(bytes.begin(), bytes.end()), maxClients, modeNumber);
   BeginGame(std::move(map), mapFile, maxClients, modeNumber);
+  game->SetFragLimit(fragLimit);
 }
 
 void Application::BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode) {

@@ -120,7 +120,8 @@ class Application {
   void HandleKeyUp(int key);
   // Loads the map (a file name in Data\Maps, the user's or the shipped) and starts a game on it in
   // place of the running one; a map that cannot be read is reported on the console and changes nothing.
-  void StartGame(const std::string& mapFile, int maxClients, const std::string& mode);
+  // In a network lobby it starts the game for everyone instead.
+  void StartGame(const std::string& mapFile, int maxClients, const std::string& mode, int fragLimit);
   // Ends the running game, if any, without going back to the menus.
   void DestroyGame();
   // Plays a recorded game in place of the menus; false, with the reason, when the file does
@@ -269,7 +270,7 @@ class Application {
   void RunNetworkFrame(const net::FrameSet& set);
   net::PlayerInput CollectNetworkInput();
   // The host's game once enough players are in.
-  void StartNetworkGame(const std::string& mapFile, int maxClients, int mode);
+  void StartNetworkGame(const std::string& mapFile, int maxClients, int mode, int fragLimit);
   // Ends the network game, if one runs, and gives the player's settings back.
   void EndNetworkGame();
   std::unique_ptr<net::Session> session;

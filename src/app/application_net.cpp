@@ -135,7 +135,7 @@ void Application::PollNetwork() {
   }
 }
 
-void Application::StartNetworkGame(const std::string& mapFile, int maxClients, int mode) {
+void Application::StartNetworkGame(const std::string& mapFile, int maxClients, int mode, int fragLimit) {
   if (!session->IsHost()) {
     if (console) console->Print("Only the host starts the game.");
     return;
@@ -155,7 +155,7 @@ void Application::StartNetworkGame(const std::string& mapFile, int maxClients, i
   start->mapBytes.assign(bytes.begin(), bytes.end());
   start->mode = mode == ::Game::kTeamGame ? ::Game::kTeamGame : ::Game::kFreeForAll;
   start->maxClients = std::clamp(maxClients, static_cast<int>(session->Players().size()), ::Game::kMaxClients);
-  start->fragLimit = ::Game::kDefaultFragLimit;
+  start->fragLimit = std::clamp(fragLimit, 1, net::kMaxFragLimit);
   start->generatorState = random.State();
   start->graphicsQuality = std::clamp(preferences.graphicsQuality, 0, 2);
   start->dynamicEffectsScaling = preferences.dynamicEffectsScaling != 0;

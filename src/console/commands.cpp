@@ -120,7 +120,7 @@ void Map(Console& console, const Tokens& tokens, bool) {
     clients = kDefaultClients;
   }
   if (clients > Game::kMaxClients) clients = Game::kMaxClients;
-  App().StartGame(file, clients, tokens.size() >= 4 ? tokens[3] : "ffa");
+  App().StartGame(file, clients, tokens.size() >= 4 ? tokens[3] : "ffa", Game::kDefaultFragLimit);
 }
 
 // A map name is a file name inside Data\Maps and nothing else.

@@ -29,7 +29,7 @@ constexpr float kTickerSpeed = 4.0f;
 
 constexpr const char* kMainEntryTexts[FrontEnd::kMainEntries] = {"FFA Game", "Team Game", "Map Editor", "Options",
                                                                  "Quit",     "Host Game", "Join Game"};
-constexpr const char* kHostLobbyHint = "Enter chooses the map and starts the game; Escape closes it.";
+constexpr const char* kHostLobbyHint = "Enter chooses the map of a free-for-all, Tab of a team game; Escape closes.";
 constexpr const char* kJoinerLobbyHint = "Waiting for the host to start the game; Escape leaves.";
 constexpr const char* kJoinHint = "Type the host's address (Space, then a port); Enter joins, Escape goes back.";
 constexpr int kReplayListLeft = 30;
@@ -323,8 +323,7 @@ void FrontEnd::Select() {
     if (menuCursor < 0 || menuCursor >= MapCount()) return;
     PlayMenuSound(kSelectSound);
     const std::string mapFile = app.Maps()[menuCursor].fileName;
-    app.StartGame(mapFile, setupMaxClients, menuState == kMapSelectionTeam ? "team" : "ffa");
-    if (::Game* game = app.Game()) game->SetFragLimit(setupFragLimit);
+    app.StartGame(mapFile, setupMaxClients, menuState == kMapSelectionTeam ? "team" : "ffa", setupFragLimit);
     return;
   }
   if (menuState == kReplays) {
@@ -364,7 +363,7 @@ void FrontEnd::Select() {
       EnterMapSelection(kMapSelectionTeam);
       break;
     case kMapEditor:
-      app.StartGame(kEditorMap, kEditorMaxClients, "ffa");
+      app.StartGame(kEditorMap, kEditorMaxClients, "ffa", kDefaultFragLimit);
       break;
     case kOptionsEntry:
       menuState = kOptions;
@@ -420,11 +419,12 @@ void FrontEnd::HandleLobbyKey(int k) {
     App().LeaveNetwork();
     menuState = kMainMenu;
     menuCursor = kHostGame;
-  } else if ((k == key::kEnter || k == key::kSpace) && App().Network() && App().Network()->IsHost()) {
+  } else if ((k == key::kEnter || k == key::kSpace || k == key::kTab) && App().Network() &&
+             App().Network()->IsHost()) {
     PlayMenuSound(kSelectSound);
     setupMaxClients = kDefaultMaxClients;
     setupFragLimit = kDefaultFragLimit;
-    EnterMapSelection(kMapSelectionFfa);
+    EnterMapSelection(k == key::kTab ? kMapSelectionTeam : kMapSelectionFfa);
   }
 }
 

@@ -13,7 +13,6 @@ enum : std::uint8_t { kHello = 1, kLobby, kStart, kInput, kFrameSet, kChecksum, 
 
 constexpr std::uint32_t kAllActions = (1u << kActionCount) - 1;
 constexpr std::int32_t kMaxClients = 128;
-constexpr std::int32_t kMaxFragLimit = 9999;
 constexpr std::int32_t kHighestQuality = 2;
 constexpr std::int32_t kHighestBotSkill = 3;
 

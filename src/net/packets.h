@@ -18,6 +18,7 @@ constexpr std::size_t kMaxMapBytes = 16u << 20;
 constexpr std::size_t kMaxCommandsPerFrame = 16;
 // Frame numbers further than this from the reader's own frame are refused.
 constexpr std::uint32_t kFrameWindow = 400;
+constexpr std::int32_t kMaxFragLimit = 9999;
 constexpr int kMinInputDelay = 2;
 constexpr int kMaxInputDelay = 8;
 
