@@ -1,6 +1,7 @@
 #include "platform/gl_context.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -34,6 +35,10 @@ struct GLContext::Fences {
   GLsync previousFrame = nullptr;
 
   static std::unique_ptr<Fences> Find() {
+    // A window on a display is held back by presenting; an offscreen surface takes frames as
+    // fast as they come, so only there must the game wait for the driver itself.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") != 0) return nullptr;
     int major = 0, minor = 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) return nullptr;

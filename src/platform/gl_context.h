@@ -14,10 +14,10 @@ class GLContext {
   GLContext(const GLContext&) = delete;
   GLContext& operator=(const GLContext&) = delete;
 
-  // Shows what was drawn since the last swap. Where the driver can say when a frame is done,
-  // waits for the frame before this one first: a driver that queues frames without limit
-  // (software rasterizers drawing headless, or any unpaced run) would otherwise hold every
-  // frame's work in memory while the game runs ahead of it.
+  // Shows what was drawn since the last swap. Drawing offscreen (headless), where the driver
+  // can say when a frame is done, waits for the frame before this one first: nothing else
+  // holds a software rasterizer back there, and it would keep every frame's work in memory
+  // while the game ran ahead of it.
   void Swap();
   // A single-buffered surface (as headless runs get) draws straight into what is shown.
   bool DoubleBuffered() const { return doubleBuffered; }
@@ -25,7 +25,7 @@ class GLContext {
   void DrawableSize(int& width, int& height) const;
 
  private:
-  // The driver's frame fences, when it has them (OpenGL 3.2 or GL_ARB_sync).
+  // The driver's frame fences, offscreen and when it has them (OpenGL 3.2 or GL_ARB_sync).
   struct Fences;
 
   GLContext(Window& window, void* context, bool doubleBuffered);
