@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "render/camera.h"
 #include "render/gl_font.h"
@@ -193,6 +194,49 @@ TEST_F(GLSpriteTest, CameraDrawsWorldCoordinatesOffsetByItsPosition) {
   EXPECT_EQ(shot.At(400, 400), kRed);
   EXPECT_EQ(shot.At(401, 401), kRed);
   EXPECT_EQ(shot.At(402, 402), kBlack);
+}
+
+// Shapes wholly outside the picture are left out of the drawing; these hang over an edge by a
+// little, or reach in only by their turn, width or later letters, and must still show there.
+TEST_F(GLSpriteTest, ShapesReachingIntoThePictureFromOutsideStillDraw) {
+  std::unique_ptr<Font> font = renderer->CreateFont("Arial", 32, 1);
+  const float u1 = texture->TexCoordU(0), v1 = texture->TexCoordV(0), u2 = texture->TexCoordU(4),
+              v2 = texture->TexCoordV(4);
+  struct Case {
+    const char* what;
+    std::function<void()> draw;
+    int x1, y1, x2, y2;  // a stretch of the picture that must show some of it
+  };
+  const Case cases[] = {
+      {"rectangle over the left edge", [&] { renderer->FillRect(-10, 100, 1, 120, Colour(255, 0, 0)); }, 0, 110, 1,
+       111},
+      {"rectangle over the bottom edge", [&] { renderer->FillRect(100, 599, 120, 620, Colour(255, 0, 0)); }, 110, 599,
+       111, 600},
+      {"sprite whose turn brings a corner in",
+       [&] { renderer->DrawSprite(-33, 285, -3, 315, u1, v1, u2, v2, 255, 45.0f); }, 0, 295, 3, 305},
+      // Lines are drawn through pixel centres, so these run just inside the picture's edge.
+      {"wide line above the top edge",
+       [&] {
+         renderer->SetLineWidth(5.0f);
+         renderer->DrawLine(100, -0.3f, 700, -0.3f, Colour(255, 255, 255), Colour(255, 255, 255));
+         renderer->SetLineWidth(1.0f);
+       },
+       400, 0, 401, 1},
+      {"wide line left of the left edge",
+       [&] {
+         renderer->SetLineWidth(5.0f);
+         renderer->DrawLine(-0.4f, 100, -0.4f, 500, Colour(255, 255, 255), Colour(255, 255, 255));
+         renderer->SetLineWidth(1.0f);
+       },
+       0, 300, 1, 301},
+      {"text starting left of the picture",
+       [&] { renderer->DrawText(font.get(), -60, 100, Colour(255, 255, 255), "%s", "IIIIIIIIII"); }, 0, 80, 60, 120},
+  };
+  for (const Case& c : cases) {
+    renderer->BeginFrame();
+    c.draw();
+    EXPECT_GE(InkOf(TakeShot(), c.x1, c.y1, c.x2, c.y2).right, 0) << c.what;
+  }
 }
 
 class GLTextTest : public GLFixture {};

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -138,9 +139,8 @@ void GLRenderer::DrawSprite(float x1, float y1, float x2, float y2, float tu1, f
   state.texture = boundTexture;
   // Untextured runs ignore filtering; leaving it out lets them join rectangles.
   state.filtering = boundTexture == 0 || textureFiltering;
-  Gather(state);
-  GatherFan(
-      {corner(tu1, tv1, dx1, dy1), corner(tu2, tv1, dx2, dy1), corner(tu2, tv2, dx2, dy2), corner(tu1, tv2, dx1, dy2)});
+  GatherFan(state, {corner(tu1, tv1, dx1, dy1), corner(tu2, tv1, dx2, dy1), corner(tu2, tv2, dx2, dy2),
+                    corner(tu1, tv2, dx1, dy2)});
 }
 
 void GLRenderer::FillRect(float x1, float y1, float x2, float y2, Colour colour) {
@@ -148,9 +148,9 @@ void GLRenderer::FillRect(float x1, float y1, float x2, float y2, Colour colour)
   BindTexture(nullptr);
   BatchState state;
   state.kind = BatchState::kTriangles;
-  Gather(state);
   const float r = Channel(colour.r), g = Channel(colour.g), b = Channel(colour.b), a = Channel(colour.a);
   GatherFan(
+      state,
       {{x1, y1, 0, 0, r, g, b, a}, {x2, y1, 0, 0, r, g, b, a}, {x2, y2, 0, 0, r, g, b, a}, {x1, y2, 0, 0, r, g, b, a}});
 }
 
@@ -161,6 +161,11 @@ void GLRenderer::DrawLine(float x1, float y1, float x2, float y2, Colour start, 
   state.kind = BatchState::kLines;
   state.lineWidth = lineWidth;
   state.smoothing = lineSmoothing;
+  // A wide or smoothed line lights pixels up to half its width, plus a pixel, beyond its ends.
+  const float reach = lineWidth + 2.0f;
+  if (OutsidePicture(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach,
+                     std::max(y1, y2) + reach))
+    return;
   Gather(state);
   vertices.push_back({x1, y1, 0, 0, Channel(start.r), Channel(start.g), Channel(start.b), Channel(start.a)});
   vertices.push_back({x2, y2, 0, 0, Channel(end.r), Channel(end.g), Channel(end.b), Channel(end.a)});
@@ -172,7 +177,22 @@ void GLRenderer::Gather(const BatchState& state) {
   batch = state;
 }
 
-void GLRenderer::GatherFan(const BatchVertex (&corners)[4]) {
+bool GLRenderer::OutsidePicture(float left, float top, float right, float bottom) const {
+  return right < 0.0f || bottom < 0.0f || left > static_cast<float>(width) || top > static_cast<float>(height);
+}
+
+void GLRenderer::GatherFan(const BatchState& state, const BatchVertex (&corners)[4]) {
+  // Most of a large map's soldiers are off screen: what cannot light a pixel is left out before
+  // it can break a run, which spares the driver both the draws and the shapes.
+  float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+  for (const BatchVertex& corner : corners) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  if (OutsidePicture(left, top, right, bottom)) return;
+  Gather(state);
   // The two triangles a four-corner fan is made of, corners in the fan's own order: the same
   // pixels as drawing the fan, in one draw with every other shape of the run. (Drawing many
   // separate fans in one call still costs a draw each on software rasterizers.)
@@ -211,8 +231,7 @@ void GLRenderer::Flush() {
     }
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
   } else {
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleCorners.size()), GL_UNSIGNED_INT,
-                   triangleCorners.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangleCorners.size()), GL_UNSIGNED_INT, triangleCorners.data());
   }
   vertices.clear();
   triangleCorners.clear();
@@ -266,11 +285,10 @@ void GLRenderer::DrawGlyphs(const Font* font, int x, int baseline, Colour colour
       const float left = static_cast<float>(pen + glyph->left);
       const float top = static_cast<float>(baseline - glyph->top);
       const float right = left + glyph->width, bottom = top + glyph->rows;
-      Gather(state);
-      GatherFan({{left, top, rect.u1, rect.v1, r, g, b, a},
-                 {right, top, rect.u2, rect.v1, r, g, b, a},
-                 {right, bottom, rect.u2, rect.v2, r, g, b, a},
-                 {left, bottom, rect.u1, rect.v2, r, g, b, a}});
+      GatherFan(state, {{left, top, rect.u1, rect.v1, r, g, b, a},
+                        {right, top, rect.u2, rect.v1, r, g, b, a},
+                        {right, bottom, rect.u2, rect.v2, r, g, b, a},
+                        {left, bottom, rect.u1, rect.v2, r, g, b, a}});
     }
     pen += glyph->advance;
   }

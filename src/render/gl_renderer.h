@@ -12,7 +12,8 @@ class GLContext;
 // The OpenGL back end. Sprites, rectangles and lines that share drawing state are gathered into
 // vertex arrays and drawn with one call when the state changes, before text, before a
 // screenshot and at the end of the frame: the calls, not the pixels, are what cost. The order
-// of everything drawn is kept, so the picture is the same as drawing each at once.
+// of everything drawn is kept, and what lies wholly outside the picture is left out, so the
+// picture is the same as drawing each at once.
 // Without a context (no window, or none could be made) every operation does nothing.
 class GLRenderer : public Renderer {
  public:
@@ -63,8 +64,11 @@ class GLRenderer : public Renderer {
   void DrawGlyphs(const Font* font, int x, int baseline, Colour colour, const char* text);
   // Starts a new run unless the one gathered so far shares state.
   void Gather(const BatchState& state);
-  // A four-corner fan in the current run, corners in drawing order.
-  void GatherFan(const BatchVertex (&corners)[4]);
+  // Whether a shape within these bounds lies wholly outside the picture, so draws nothing.
+  bool OutsidePicture(float left, float top, float right, float bottom) const;
+  // A four-corner fan, corners in drawing order, in a run of the given state unless it lies
+  // outside the picture.
+  void GatherFan(const BatchState& state, const BatchVertex (&corners)[4]);
 
   std::unique_ptr<platform::GLContext> context;
   // What fonts hold to reach this renderer while it exists.
@@ -74,8 +78,8 @@ class GLRenderer : public Renderer {
   BatchState batch;
   std::vector<BatchVertex> vertices;
   std::vector<unsigned> triangleCorners;  // indices into vertices, three per triangle
-  bool smoothingEnabled = false;  // what OpenGL has now
-  bool linesCentred = false;      // whether OpenGL's transform now moves by half a pixel
+  bool smoothingEnabled = false;          // what OpenGL has now
+  bool linesCentred = false;              // whether OpenGL's transform now moves by half a pixel
   bool inFrame = false;
   int pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;  // in GL window pixels, y up
 };
