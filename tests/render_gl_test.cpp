@@ -202,6 +202,11 @@ TEST_F(GLSpriteTest, ShapesReachingIntoThePictureFromOutsideStillDraw) {
   std::unique_ptr<Font> font = renderer->CreateFont("Arial", 32, 1);
   const float u1 = texture->TexCoordU(0), v1 = texture->TexCoordV(0), u2 = texture->TexCoordU(4),
               v2 = texture->TexCoordV(4);
+  const auto wideLine = [&](float x1, float y1, float x2, float y2) {
+    renderer->SetLineWidth(5.0f);
+    renderer->DrawLine(x1, y1, x2, y2, Colour(255, 255, 255), Colour(255, 255, 255));
+    renderer->SetLineWidth(1.0f);
+  };
   struct Case {
     const char* what;
     std::function<void()> draw;
@@ -215,20 +220,8 @@ TEST_F(GLSpriteTest, ShapesReachingIntoThePictureFromOutsideStillDraw) {
       {"sprite whose turn brings a corner in",
        [&] { renderer->DrawSprite(-33, 285, -3, 315, u1, v1, u2, v2, 255, 45.0f); }, 0, 295, 3, 305},
       // Lines are drawn through pixel centres, so these run just inside the picture's edge.
-      {"wide line above the top edge",
-       [&] {
-         renderer->SetLineWidth(5.0f);
-         renderer->DrawLine(100, -0.3f, 700, -0.3f, Colour(255, 255, 255), Colour(255, 255, 255));
-         renderer->SetLineWidth(1.0f);
-       },
-       400, 0, 401, 1},
-      {"wide line left of the left edge",
-       [&] {
-         renderer->SetLineWidth(5.0f);
-         renderer->DrawLine(-0.4f, 100, -0.4f, 500, Colour(255, 255, 255), Colour(255, 255, 255));
-         renderer->SetLineWidth(1.0f);
-       },
-       0, 300, 1, 301},
+      {"wide line above the top edge", [&] { wideLine(100, -0.3f, 700, -0.3f); }, 400, 0, 401, 1},
+      {"wide line left of the left edge", [&] { wideLine(-0.4f, 100, -0.4f, 500); }, 0, 300, 1, 301},
       {"text starting left of the picture",
        [&] { renderer->DrawText(font.get(), -60, 100, Colour(255, 255, 255), "%s", "IIIIIIIIII"); }, 0, 80, 60, 120},
   };

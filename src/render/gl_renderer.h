@@ -10,8 +10,8 @@ class GLContext;
 }
 
 // The OpenGL back end. Sprites, rectangles and lines that share drawing state are gathered into
-// vertex arrays and drawn with one call when the state changes, before text, before a
-// screenshot and at the end of the frame: the calls, not the pixels, are what cost. The order
+// vertex arrays and drawn with one call when the state changes, before a screenshot and at the
+// end of the frame: the calls, not the pixels, are what cost. Text joins the same runs. The order
 // of everything drawn is kept, and what lies wholly outside the picture is left out, so the
 // picture is the same as drawing each at once.
 // Without a context (no window, or none could be made) every operation does nothing.
