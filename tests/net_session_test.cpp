@@ -93,8 +93,9 @@ TEST(NetSession, TheLobbyNamesEveryoneAndTheStartReachesAll) {
   ASSERT_TRUE(hostStart && joinerStart);
   EXPECT_EQ(*joinerStart, *hostStart);
   EXPECT_EQ(hostStart->mapBytes, "map");
-  EXPECT_GE(hostStart->inputDelay, net::kMinInputDelay);
-  EXPECT_LE(hostStart->inputDelay, net::kMaxInputDelay);
+  // Loopback answers within a frame: the delay stays near its least, far below a slow line's.
+  EXPECT_LE(hostStart->inputDelay, 3);
+  EXPECT_EQ(hostStart->inputDelay, game.host->InputDelay());
   EXPECT_EQ(game.joiner->InputDelay(), game.host->InputDelay());
   // Once the game runs, nobody else gets in.
   std::string error;
@@ -173,9 +174,35 @@ TEST(NetSession, SaidLinesReachEveryoneUnderTheSpeakersOwnName) {
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(joinerLines, *game.joiner, "Host: ready?"); }));
   game.joiner->Say("go");
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: go"); }));
-  // A line with a format in it is not sent at all.
+  // A line with a format in it is not sent at all: had it gone, the host would drop Ann before
+  // the next line, which comes after it on the same ordered channel.
   game.joiner->Say("100%s");
   EXPECT_TRUE(HasLine(joinerLines, *game.joiner, "That cannot be said"));
+  game.joiner->Say("still here");
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: still here"); }));
+  EXPECT_FALSE(HasLine(game.hostLines, *game.host, "100%s"));
+  EXPECT_FALSE(HasLine(game.hostLines, *game.host, "dropped"));
+  EXPECT_EQ(game.host->Players().size(), 2u);
+
+  // A line claiming the host's slot is said under the sender's own name, at the host and at
+  // everyone it passes the line on to.
+  std::string error;
+  auto liar = platform::NetHost::Connect("127.0.0.1", 24829, error);
+  ASSERT_TRUE(liar) << error;
+  const auto pollAll = [&](const std::function<bool()>& done) {
+    return PollUntil(game.Both(), [&] {
+      liar->Poll(0);
+      return done();
+    });
+  };
+  ASSERT_TRUE(pollAll([&] { return liar->IsConnected(0); }));
+  liar->Send(0, net::EncodePacket(net::Hello{net::kProtocolVersion, "Liar"}), true);
+  ASSERT_TRUE(pollAll([&] { return game.joiner->Players().size() == 3; }));
+  liar->Send(0, net::EncodePacket(net::Chat{0, "I am the host"}), true);
+  ASSERT_TRUE(pollAll([&] { return HasLine(joinerLines, *game.joiner, ": I am the host"); }));
+  EXPECT_TRUE(HasLine(joinerLines, *game.joiner, "Liar: I am the host"));
+  EXPECT_TRUE(HasLine(game.hostLines, *game.host, "Liar: I am the host"));
+  EXPECT_FALSE(HasLine(game.hostLines, *game.host, "Host: I am the host"));
 }
 
 TEST(NetSession, TheHostLeavingEndsTheGameWithAClearMessage) {
@@ -272,9 +299,10 @@ TEST(NetSession, OnASlowLineTheInputDelayGrowsAndTheFramesStayAlike) {
   PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
   host->StartGame({"dm1.qfm", "map"});
   ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
+  // A 60 ms round trip is five frames, and one more to spare; a little jitter may add one.
   const int delay = host->InputDelay();
   EXPECT_GE(delay, 5);
-  EXPECT_LE(delay, net::kMaxInputDelay);
+  EXPECT_LE(delay, 7);
   EXPECT_EQ(joiner->InputDelay(), delay);
 
   // Both play 40 frames, each submitting its input `delay` frames ahead, and see the same ones.
