@@ -109,30 +109,44 @@ TEST_F(GameRulesTest, EverybodySpawnsTogether300UnitsLaterAtASpawnOfTheirTeam) {
 }
 
 TEST_F(GameRulesTest, ANetworkGamesHumansFollowTheirOwnInputsUntilTheyLeave) {
-  auto game = Start(4, Game::kFreeForAll);
-  game->SetHumans({"Host", "Ann", "Bo"}, 2);
-  for (int i = 0; i < 300; ++i) game->RunFrame();
-  ASSERT_TRUE(game->SoldierAt(1).alive && game->SoldierAt(2).alive);
-  EXPECT_EQ(game->SoldierAt(1).GetName("Local"), "Ann");
-  EXPECT_EQ(game->SoldierAt(0).GetName("Local"), "Host");
-  EXPECT_EQ(game->LocalSlot(), 2);
-  EXPECT_EQ(game->FollowedSlot(), 2);
+  // Plays the same game twice from the same seed; after Ann leaves, her slot's input either
+  // keeps coming (stale) or stops. Gives her soldier's place 40 frames after the leave.
+  const auto playLeavingAnn = [&](bool staleInputAfterLeaving) {
+    scoped.App().Random().Seed(7);
+    auto game = Start(4, Game::kFreeForAll);
+    game->SetHumans({"Host", "Ann", "Bo"}, 2);
+    for (int i = 0; i < 300; ++i) game->RunFrame();
+    EXPECT_TRUE(game->SoldierAt(1).alive && game->SoldierAt(2).alive);
+    EXPECT_EQ(game->SoldierAt(1).GetName("Local"), "Ann");
+    EXPECT_EQ(game->SoldierAt(0).GetName("Local"), "Host");
+    EXPECT_EQ(game->LocalSlot(), 2);
+    EXPECT_EQ(game->FollowedSlot(), 2);
 
-  // Slot 1 runs right and switches weapon by its own input; slot 2 holds nothing and stays.
-  FrameInput input;
-  input.peers = {{1u << kActionMoveRight, {}}, {}};
-  const float x1 = game->SoldierAt(1).position.x;
-  const float x2 = game->SoldierAt(2).position.x;
-  for (int i = 0; i < 40; ++i) game->RunFrame(input);
-  EXPECT_GT(game->SoldierAt(1).position.x, x1 + 20.0f);
-  EXPECT_FLOAT_EQ(game->SoldierAt(2).position.x, x2);
-  EXPECT_TRUE(game->IsHuman(1) && game->IsHuman(2) && !game->IsHuman(3));
+    // Slot 1 runs right by its own input; slot 2 holds nothing and stays.
+    FrameInput input;
+    input.peers = {{1u << kActionMoveRight, {}}, {}};
+    const float x1 = game->SoldierAt(1).position.x;
+    const float x2 = game->SoldierAt(2).position.x;
+    for (int i = 0; i < 40; ++i) game->RunFrame(input);
+    EXPECT_GT(game->SoldierAt(1).position.x, x1 + 20.0f);
+    EXPECT_FLOAT_EQ(game->SoldierAt(2).position.x, x2);
+    EXPECT_TRUE(game->IsHuman(1) && game->IsHuman(2) && !game->IsHuman(3));
 
-  // Ann leaves: a bot plays her slot and her input no longer counts.
-  input.events = {{GameEvent::kLeave, 1, ""}};
-  game->RunFrame(input);
-  EXPECT_FALSE(game->IsHuman(1));
-  EXPECT_TRUE(game->IsHuman(2));
+    // Ann leaves: a bot plays her slot from this frame.
+    FrameInput leaving = input;
+    leaving.events = {{GameEvent::kLeave, 1, ""}};
+    game->RunFrame(leaving);
+    EXPECT_FALSE(game->IsHuman(1));
+    EXPECT_TRUE(game->IsHuman(2));
+    if (!staleInputAfterLeaving) input.peers[0] = {};
+    for (int i = 0; i < 40; ++i) game->RunFrame(input);
+    return game->SoldierAt(1).position;
+  };
+  // Her input no longer counts: the bot plays exactly as it does without it.
+  const WorldPoint withStaleInput = playLeavingAnn(true);
+  const WorldPoint withoutInput = playLeavingAnn(false);
+  EXPECT_FLOAT_EQ(withStaleInput.x, withoutInput.x);
+  EXPECT_FLOAT_EQ(withStaleInput.y, withoutInput.y);
 }
 
 TEST_F(GameRulesTest, WithoutSpawnPointsEveryoneStaysDead) {
