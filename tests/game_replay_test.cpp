@@ -10,6 +10,7 @@
 
 namespace {
 
+// Every field holds a value other than its default, so a reader that drops one is caught.
 Replay Sample(std::size_t frames) {
   Replay replay;
   replay.programVersion = "1.0.0";
@@ -20,7 +21,7 @@ Replay Sample(std::size_t frames) {
   replay.maxClients = 3;
   replay.fragLimit = 15;
   replay.generatorState = 0xdeadbeef;
-  replay.settings = {1, true, false, true, "Quill"};
+  replay.settings = {1, true, false, true, "Quill", 3};
   replay.stopReason = "the map editor was opened";
   replay.scores = {{"Quill", 4, 2}, {"Bot", -1, 1}, {"Other", 0, 2}};
   for (std::size_t i = 0; i < frames; ++i) {
