@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "bots/bot_profiles.h"
@@ -82,9 +83,18 @@ TEST(BotSkill, TheChosenLevelIsKeptInItsOwnFile) {
   folder.WriteFile("botskill.cfg", "BotSkill=brutal\n");
   EXPECT_EQ(LoadBotSkill(path), BotSkill::kNormal);
 
-  // A folder where the file should go: the write fails, says so, and keeps nothing half-done.
+  // No folder to write in, or a folder standing where the file should go: the write fails, says
+  // so, and leaves no half-written file beside it.
   EXPECT_FALSE(SaveBotSkill(folder.At("missing/botskill.cfg"), BotSkill::kEasy, error));
-  EXPECT_FALSE(error.empty());
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+  TempFolder blocked;
+  std::filesystem::create_directory(blocked.At("botskill.cfg"));
+  EXPECT_FALSE(SaveBotSkill(blocked.At("botskill.cfg"), BotSkill::kEasy, error));
+  EXPECT_NE(error.find("botskill.cfg"), std::string::npos) << error;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(blocked.Path()))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"botskill.cfg"});
 }
 
 TEST(BotSkill, AChangedLevelOutlivesTheRunAndAnUnchangedOneWritesNothing) {
