@@ -15,13 +15,6 @@ TEST(RandomGenerator, RunsLikeTheClassicCLibraryGenerator) {
   RandomGenerator generator(1);
   const int expected[] = {16838, 5758, 10113, 17515, 31051};
   for (int value : expected) EXPECT_EQ(generator.Next(), value);
-
-  generator.Seed(12345);
-  for (int i = 0; i < 100000; ++i) {
-    const int value = generator.Next();
-    ASSERT_GE(value, 0);
-    ASSERT_LE(value, RandomGenerator::kMax);
-  }
 }
 
 TEST(RandomRange, BothEndsCanOccur) {

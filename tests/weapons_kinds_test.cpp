@@ -170,6 +170,7 @@ TEST_F(WeaponKinds, ShotsSpreadWithinTheKindsBoundsAndCarryItsNumbers) {
 
   game.worldObjects.Clear();
   Hold(Arm("SG"), 1);
+  ASSERT_EQ(All<Bullet>(game).size(), 10u);
   for (const Bullet* pellet : All<Bullet>(game)) {
     EXPECT_LE(pellet->velocity.x, -std::cos(9 * kRadiansPerDegree) * 23 + 1e-4f);
     EXPECT_GE(pellet->velocity.x, -32.0001f);
