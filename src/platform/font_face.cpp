@@ -123,6 +123,8 @@ void FontFace::Render(int pixelHeight, bool synthesiseBold, bool synthesiseItali
   FT_Done_FreeType(library);
 }
 
+void ReleaseFontLookup() { FcFini(); }
+
 const Glyph* FontFace::GlyphOf(int code) const {
   if (code < kFirstCode || code > kLastCode) return nullptr;
   return &glyphs[code - kFirstCode];

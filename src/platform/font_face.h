@@ -52,4 +52,8 @@ class FontFace {
   int faceIndex = 0;
 };
 
+// Frees what finding faces keeps for the rest of the run (the system's font configuration and
+// its caches). Call at shutdown, while no face is being made; a face made later loads them anew.
+void ReleaseFontLookup();
+
 }  // namespace platform

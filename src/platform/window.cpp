@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdint>
 
+#include "platform/font_face.h"
+
 namespace platform {
 namespace {
 
@@ -52,7 +54,10 @@ bool DisplayMissing() {
   return wanted.find(driver) == std::string::npos;
 }
 
-void StopPlatform() { SDL_Quit(); }
+void StopPlatform() {
+  ReleaseFontLookup();
+  SDL_Quit();
+}
 
 std::unique_ptr<Window> Window::Create(const Options& options) {
   // Resizable: the picture is letterboxed into whatever size the player gives the window.

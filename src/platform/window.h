@@ -106,6 +106,7 @@ class Window {
 // SDL is started once for video and events by the entry point and stopped at exit. A file that
 // outgrows the process's size limit then fails its write instead of ending the game.
 bool StartPlatform();
+// Closes what StartPlatform opened, and releases the fonts' lookup tables.
 void StopPlatform();
 // After StartPlatform: no display could be opened, and the windowing library fell back on a
 // surface nobody sees without being asked for it by name.
