@@ -2,11 +2,12 @@
 // input, as fast as the machine allows; its statistics are written to the given file. The
 // bot-play benchmark (bot_play.sh) runs it once per map and mode.
 //
-//   bot_play MAP MODE MINUTES SEED STATS [CLIENTS [RED BLUE]]
+//   bot_play MAP MODE MINUTES SEED STATS [CLIENTS [LEVEL | RED BLUE]]
 //
 // Run it inside a game folder (one holding Data/); MAP is a file name in Data/Maps without
-// ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots). RED
-// and BLUE are the two teams' bot levels (easy, normal, hard, insane; default normal).
+// ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots). LEVEL
+// is every bot's level (easy, normal, hard, insane; default normal); RED and BLUE are the two
+// teams' levels.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,7 +17,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 6) {
-    std::fprintf(stderr, "usage: bot_play MAP MODE MINUTES SEED STATS [CLIENTS [RED BLUE]]\n");
+    std::fprintf(stderr, "usage: bot_play MAP MODE MINUTES SEED STATS [CLIENTS [LEVEL | RED BLUE]]\n");
     return 2;
   }
   const std::string map = argv[1];
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
   const int clients = argc > 6 ? std::atoi(argv[6]) : 9;
   BotSkill red = BotSkill::kNormal;
   BotSkill blue = BotSkill::kNormal;
-  if (argc > 8 && (!ParseBotSkill(argv[7], red) || !ParseBotSkill(argv[8], blue))) {
+  if ((argc > 7 && !ParseBotSkill(argv[7], red)) || (argc > 8 && !ParseBotSkill(argv[8], blue))) {
     std::fprintf(stderr, "the levels are easy, normal, hard or insane\n");
     return 2;
   }
@@ -42,8 +43,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start a game on %s\n", map.c_str());
     return 1;
   }
-  game->SetTeamBotSkill(Game::kRed, red);
-  game->SetTeamBotSkill(Game::kBlue, blue);
+  if (argc == 8) {
+    game->SetBotSkill(red);
+  } else {
+    game->SetTeamBotSkill(Game::kRed, red);
+    game->SetTeamBotSkill(Game::kBlue, blue);
+  }
   const int frames = minutes * 60 * static_cast<int>(Application::kTargetFrameRate);
   for (int frame = 0; frame < frames; ++frame) application.Frame();
   application.DestroyGame();

@@ -2,13 +2,14 @@
 # Whether the bot levels play apart: on every shipped map a team game of a stronger against a
 # weaker team of 4 bots each (with the idle player on blue), played twice with the teams' colours
 # swapped so that neither side gains from the idle player or its spawn points. The frags of the
-# two levels' bots are summed over both matches. Played by bench/bot_play.cpp like bot_play.sh.
+# two levels' bots are summed over both matches and over the seeds. Played by
+# bench/bot_play.cpp like bot_play.sh.
 #
-#   bench/bot_skill.sh [bot_play program] [minutes] [seed] [maps...]
-#       defaults: build/bench/bot_play, 5, 1, every map in Data/Maps
+#   bench/bot_skill.sh [bot_play program] [minutes] [seeds] [maps...]
+#       defaults: build/bench/bot_play, 5, 1, every map in Data/Maps (seeds as "1-4" or "1,5")
 #
-# Columns per pairing (Hard against Easy, Insane against Hard): the stronger level's frags, the
-# weaker's, and the stronger's share of both.
+# Columns per pairing (Hard against Easy, Insane against Hard, and Normal against each other
+# level): the stronger level's share of the frags of both. The last line sums every map.
 set -eu
 . "$(dirname "$0")/bot_match_setup.sh"
 
@@ -20,19 +21,40 @@ frags() {  # statistics file, team number -> the frags of that team's bots
 }
 
 pairing() {  # map strong weak -> "strongFrags weakFrags"
-  a="$folder/$1.$2-$3.txt"
-  b="$folder/$1.$3-$2.txt"
-  (cd "$folder" && "$program" "$1" team "$minutes" "$seed" "$a" 9 "$2" "$3" >/dev/null 2>&1)
-  (cd "$folder" && "$program" "$1" team "$minutes" "$seed" "$b" 9 "$3" "$2" >/dev/null 2>&1)
-  echo "$(($(frags "$a" 1) + $(frags "$b" 2))) $(($(frags "$a" 2) + $(frags "$b" 1)))"
+  strong=0 weak=0
+  for seed in $seeds; do
+    a="$folder/$1.$2-$3.$seed.txt"
+    b="$folder/$1.$3-$2.$seed.txt"
+    (cd "$folder" && "$program" "$1" team "$minutes" "$seed" "$a" 9 "$2" "$3" >/dev/null 2>&1)
+    (cd "$folder" && "$program" "$1" team "$minutes" "$seed" "$b" 9 "$3" "$2" >/dev/null 2>&1)
+    strong=$((strong + $(frags "$a" 1) + $(frags "$b" 2)))
+    weak=$((weak + $(frags "$a" 2) + $(frags "$b" 1)))
+  done
+  echo "$strong $weak"
 }
 
-share() { awk -v s="$1" -v w="$2" 'BEGIN { printf "%3.0f %%", (s + w) ? 100 * s / (s + w) : 0 }'; }
+cell() {  # strong weak -> "strong:weak share"
+  awk -v s="$1" -v w="$2" 'BEGIN { printf "%5d:%-5d %3.0f %%", s, w, (s + w) ? 100 * s / (s + w) : 0 }'
+}
 
-printf '%-12s %14s %6s   %14s %6s\n' map 'hard : easy' share 'insane : hard' share
+pairings="hard:easy insane:hard normal:easy hard:normal insane:normal"
+printf '%-9s' map
+for p in $pairings; do printf ' %17s' "$p"; done
+echo
+totals=""
 for map in "$@"; do
-  set -- $(pairing "$map" hard easy)
-  he1=$1 he2=$2
-  set -- $(pairing "$map" insane hard)
-  printf '%-12s %6d : %-5d %6s   %6d : %-5d %6s\n' "$map" "$he1" "$he2" "$(share "$he1" "$he2")" "$1" "$2" "$(share "$1" "$2")"
+  printf '%-9s' "$map"
+  row=""
+  for p in $pairings; do
+    set -- $(pairing "$map" "${p%:*}" "${p#*:}")
+    printf ' %s' "$(cell "$1" "$2")"
+    row="$row $1 $2"
+  done
+  echo
+  totals=$(echo "$totals" "$row" | awk '{ n = NF / 2; for (i = 1; i <= 10; i++) s[i] = 0
+    for (i = 1; i <= NF; i++) s[(i - 1) % 10 + 1] += $i; for (i = 1; i <= 10; i++) printf "%d ", s[i] }')
 done
+printf '%-9s' all
+set -- $totals
+while [ $# -ge 2 ]; do printf ' %s' "$(cell "$1" "$2")"; shift 2; done
+echo
