@@ -312,8 +312,9 @@ TEST_F(BotBrainTest, TheSkillSetsHowFastTheAimSwingsAndHowCloseItMustBeToFire) {
     EXPECT_NEAR(bot.aimAngle - before, 10 * c.degreesPerFrame, 1e-3f) << level;
     for (int frame = 20; frame < 150; ++frame) BotThink(bot, *game);
     ASSERT_FALSE(m4.shotAngles.empty()) << level;
-    // The first shot comes as soon as the aim is within the level's slack.
-    EXPECT_LT(m4.shotAngles.front(), 45.0f - c.slack + c.degreesPerFrame) << level;
+    // The first shot comes as soon as the aim is within the level's slack, unless the level is
+    // still taking the target in then (Easy's aim is there before its first shot).
+    if (c.skill != BotSkill::kEasy) EXPECT_LT(m4.shotAngles.front(), 45.0f - c.slack + c.degreesPerFrame) << level;
     for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle - 45.0f), c.slack + 1e-3f) << level;
   }
 }
@@ -436,6 +437,218 @@ TEST_F(BotBrainTest, AC4BotSetsOffAChargeNearItsTargetAndLaysChargesAtRandomWith
 }  // namespace
 
 namespace {
+
+// The levels' own skills. Each case sets the level before the first frame of thinking.
+
+TEST_F(BotBrainTest, ANewlySeenEnemyIsFiredAtAfterTheLevelsReactionTime) {
+  const struct {
+    BotSkill skill;
+    int firstShotFrame;
+  } cases[] = {{BotSkill::kEasy, 90}, {BotSkill::kNormal, 0}, {BotSkill::kHard, 20}, {BotSkill::kInsane, 0}};
+  for (const auto& c : cases) {
+    Start({{-300, 0, 300, 40}});
+    game->SetBotSkill(c.skill);
+    // Running towards the target, so that no random turn delays the first shot.
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+    PlaceBot(0, {200, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& m4 = Arm(bot, kM4);  // already aimed: level with the target
+    int first = -1;
+    for (int frame = 0; frame < 100 && first < 0; ++frame) {
+      BotThink(bot, *game);
+      if (!m4.shotAngles.empty()) first = frame;
+    }
+    EXPECT_EQ(first, c.firstShotFrame) << BotSkillName(c.skill);
+  }
+}
+
+TEST_F(BotBrainTest, RocketsLeadATargetCrossingAheadAsFarAsTheLevelLeads) {
+  // The target runs right at 1.8 a frame, 300 to the right and 100 up: the exact aim is 18.4
+  // degrees. A rocket takes 63 frames to meet it 112 farther on, at 13.6 degrees; Hard leads
+  // it by half of its flight, to 15.8 degrees. acc 1 as read.
+  const float exact = std::atan(100.0f / 300.0f) / kRadiansPerDegree;
+  const struct {
+    BotSkill skill;
+    float least, most;  // the shots' angles
+  } cases[] = {{BotSkill::kEasy, exact - 2.6f, exact + 0.1f},
+               {BotSkill::kNormal, exact - 1.1f, exact + 0.1f},
+               {BotSkill::kHard, 15.2f, 16.4f},
+               {BotSkill::kInsane, 13.3f, 14.0f}};
+  for (const auto& c : cases) {
+    Start({{-300, 0, 300, 40}}, 0, 1.0f);
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    Soldier& target = PlaceBot(0, {300, -112}, nullptr, Soldier::kRight, Soldier::kRight);
+    target.velocity = {Soldier::kRunSpeed, 0};
+    RecordingWeapon& rockets = Arm(bot, kRocketLauncher);
+    for (int frame = 0; frame < 400; ++frame) BotThink(bot, *game);
+    ASSERT_FALSE(rockets.shotAngles.empty()) << BotSkillName(c.skill);
+    for (const float angle : rockets.shotAngles) {
+      EXPECT_GE(angle, c.least) << BotSkillName(c.skill);
+      EXPECT_LE(angle, c.most) << BotSkillName(c.skill);
+    }
+  }
+}
+
+TEST_F(BotBrainTest, InsaneBotsJumpOutOfTheLineOfFireOfATargetFacingThem) {
+  const struct {
+    BotSkill skill;
+    bool hurt;
+    bool jumps;
+  } cases[] = {{BotSkill::kNormal, true, false}, {BotSkill::kEasy, true, false}, {BotSkill::kHard, true, false},
+               {BotSkill::kInsane, true, true},  {BotSkill::kInsane, false, true}};
+  for (const auto& c : cases) {
+    Start({{-300, 0, 300, 40}});
+    game->SetBotSkill(c.skill);
+    // Standing still, so the plain rule (a hurt bot jumps while moving) does not apply.
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {120, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    Arm(bot, kM4);
+    bot.hurt = c.hurt;
+    BotThink(bot, *game);
+    EXPECT_EQ(bot.velocity.y < 0.0f, c.jumps) << BotSkillName(c.skill) << " hurt " << c.hurt;
+  }
+  // Nor does it jump while the target looks the other way.
+  Start({{-300, 0, 300, 40}});
+  game->SetBotSkill(BotSkill::kInsane);
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+  PlaceBot(0, {120, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+  Arm(bot, kM4);
+  BotThink(bot, *game);
+  EXPECT_EQ(bot.velocity.y, 0.0f);
+}
+
+TEST_F(BotBrainTest, InsaneBotsTakeTheWoundedAttackerBeforeTheNearest) {
+  for (const BotSkill skill : {BotSkill::kNormal, BotSkill::kHard, BotSkill::kInsane}) {
+    Start({{-900, 0, 900, 40}}, 0, 5.0f, 3);
+    game->SetBotSkill(skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {150, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    Soldier& attacker = PlaceBot(2, {-250, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    attacker.health = 30.0f;
+    bot.lastAttacker = 2;
+    BotThink(bot, *game);
+    BotThink(bot, *game);
+    EXPECT_EQ(bot.bot.target, skill == BotSkill::kInsane ? 2 : 0) << BotSkillName(skill);
+  }
+}
+
+TEST_F(BotBrainTest, SkilledBotsFightWithTheWeaponForTheRangeAndNeverInTheirOwnBlast) {
+  const struct {
+    BotSkill skill;
+    float distance;
+    int kind;  // in hand once the target is checked
+  } cases[] = {{BotSkill::kHard, 80, kShotgun},     {BotSkill::kHard, 250, kRocketLauncher},
+               {BotSkill::kInsane, 500, kSniperRifle}, {BotSkill::kNormal, 80, kPlatinum},
+               {BotSkill::kNormal, 500, kPlatinum}};
+  for (const auto& c : cases) {
+    Start({{-900, 0, 900, 40}});
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {c.distance, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    bot.weapons.clear();
+    for (const int kind : {kPlatinum, kRocketLauncher, kShotgun, kSniperRifle})
+      bot.weapons.push_back(std::make_unique<RecordingWeapon>(kind));
+    bot.currentWeapon = 0;
+    // Normal leaves the pistol for the next weapon at once; the rest of its choices are chance.
+    for (int frame = 0; frame < 6; ++frame) BotThink(bot, *game);
+    if (c.skill == BotSkill::kNormal)
+      EXPECT_EQ(bot.CurrentWeaponObject()->Kind(), kRocketLauncher) << c.distance;
+    else
+      EXPECT_EQ(bot.CurrentWeaponObject()->Kind(), c.kind) << BotSkillName(c.skill) << " " << c.distance;
+  }
+  // Holding nothing but rockets, a skilled bot holds its fire at a target inside the blast.
+  for (const BotSkill skill : {BotSkill::kNormal, BotSkill::kHard}) {
+    Start({{-900, 0, 900, 40}});
+    game->SetBotSkill(skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {100, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    RecordingWeapon& rockets = Arm(bot, kRocketLauncher);
+    for (int frame = 0; frame < 200; ++frame) BotThink(bot, *game);
+    EXPECT_EQ(rockets.shotAngles.empty(), skill == BotSkill::kHard) << BotSkillName(skill);
+  }
+}
+
+TEST_F(BotBrainTest, TheHarderTheLevelTheSoonerItStopsFiringAtATargetGoneBehindAWall) {
+  const struct {
+    BotSkill skill;
+    int mostShots;  // after the target stepped behind the wall, whatever the moment
+  } cases[] = {{BotSkill::kInsane, 0}, {BotSkill::kHard, 1}, {BotSkill::kNormal, 4}, {BotSkill::kEasy, 9}};
+  for (const auto& c : cases) {
+    int most = 0;
+    for (int moment = 0; moment < 10; ++moment) {
+      // A wall from x = 150 to 170 hides whoever stands beyond it.
+      Start({{-900, 0, 900, 40}, {150, -300, 170, 0}});
+      game->SetBotSkill(c.skill);
+      Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+      Soldier& target = PlaceBot(0, {120, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+      RecordingWeapon& m4 = Arm(bot, kM4);
+      for (int frame = 0; frame < 120 + moment; ++frame) BotThink(bot, *game);
+      ASSERT_FALSE(m4.shotAngles.empty()) << BotSkillName(c.skill);
+      target.position.x = 220;
+      const std::size_t before = m4.shotAngles.size();
+      for (int frame = 0; frame < 20; ++frame) BotThink(bot, *game);
+      most = std::max(most, static_cast<int>(m4.shotAngles.size() - before));
+    }
+    EXPECT_EQ(most, c.mostShots) << BotSkillName(c.skill);
+  }
+}
+
+TEST_F(BotBrainTest, AHurtSkilledBotHeadsForHealthItCanWalkTo) {
+  for (const BotSkill skill : {BotSkill::kNormal, BotSkill::kInsane}) {
+    Start({{-900, 0, 900, 40}}, -1, 5.0f, 2);  // never lies in wait
+    game->SetBotSkill(skill);
+    Powerup health;
+    health.kind = Powerup::kHealth;
+    health.present = true;
+    health.position = {-400, -12};
+    game->map.powerups.push_back(health);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+    bot.health = 30.0f;
+    int left = 0;
+    for (int decision = 0; decision < 40; ++decision) {
+      bot.bot.decisionInterval = 0.0f;
+      bot.position = {0, -12};
+      BotThink(bot, *game);
+      left += bot.moveDirection == Soldier::kLeft ? 1 : 0;
+    }
+    if (skill == BotSkill::kNormal) {
+      EXPECT_LT(left, 35) << "Normal roams at random";
+    } else {
+      EXPECT_EQ(left, 40);
+    }
+  }
+}
+
+TEST_F(BotBrainTest, TeamBotsRoamTowardsTheEnemyAndStopWaitingWhereNobodyComes) {
+  Start({{-900, 0, 900, 40}}, 0, 5.0f, 2, Game::kTeamGame);
+  // Slot 1 is red; blue enters on the right.
+  game->map.spawnPoints = {{-800, -12, Game::kRed}, {800, -12, Game::kBlue}};
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+  game->SoldierAt(0).alive = false;
+  int right = 0;
+  for (int decision = 0; decision < 200; ++decision) {
+    bot.bot.decisionInterval = 0.0f;
+    bot.position = {0, -12};
+    BotThink(bot, *game);
+    right += bot.moveDirection == Soldier::kRight ? 1 : 0;
+  }
+  EXPECT_GT(right, 130);
+  EXPECT_LT(right, 170);
+
+  // Lying in wait with nobody in sight ends once the bot has been alone long enough.
+  bot.bot.quietTime = 0.0f;
+  bot.bot.botMode = BotState::kLyingInWait;
+  bot.bot.decisionTimer = 0.0f;
+  bot.bot.decisionInterval = 1e9f;
+  int frames = 0;
+  while (bot.bot.botMode == BotState::kLyingInWait && frames < 1000) {
+    bot.position = {0, -12};
+    BotThink(bot, *game);
+    ++frames;
+  }
+  EXPECT_GT(frames, 250);
+  EXPECT_LT(frames, 350);
+}
 
 std::string ShippedFile(const std::string& relative) {
   std::FILE* file = std::fopen((std::string(QF_SOURCE_DIR) + "/Data/" + relative).c_str(), "rb");

@@ -6,6 +6,7 @@
 #include "app/geometry.h"
 #include "app/random.h"
 #include "bots/bot_skill.h"
+#include "bots/bot_tactics.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/projectiles.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kRecheckFrames = 5;
+// A team bot that met no enemy for this long stops lying in wait and goes looking.
+constexpr float kRestlessTime = 300.0f;
 // A target closer than this is too close to aim at.
 constexpr float kMinSightDistance = 15.0f;
 constexpr float kCampProbe = 150.0f;
@@ -29,6 +32,22 @@ constexpr float kCampCrowding = 75.0f;
 
 int RandomDirection() { return 1 + RandomInt() % 2; }
 int Opposite(int direction) { return direction == Soldier::kLeft ? Soldier::kRight : Soldier::kLeft; }
+
+bool Restless(const Soldier& bot) { return bot.bot.quietTime > kRestlessTime; }
+
+// A team bot roams towards the enemy's side three times in four; a hurt skilled bot heads for
+// health or armour it can walk to.
+int RoamingDirection(const Soldier& bot, const Game& game, const BotTraits& traits) {
+  if (traits.mendBelow > 0.0f && bot.health < traits.mendBelow) {
+    const int mending = DirectionToMending(bot, game);
+    if (mending != Soldier::kNone) return mending;
+  }
+  if (!game.teamGame) return RandomDirection();
+  const int roll = RandomInt() % 4;
+  const int enemySide = DirectionToEnemySide(bot, game);
+  if (enemySide == Soldier::kNone) return 1 + roll % 2;
+  return roll != 0 ? enemySide : Opposite(enemySide);
+}
 bool ChanceHits(int percent) { return RandomInt() % 100 <= percent; }
 
 int KindOf(const Soldier& bot) {
@@ -128,13 +147,29 @@ void HandlePlatformEdge(Soldier& bot, const Game& game) {
   }
 }
 
+// A team bot heading for the enemy's side mostly climbs a wall it can instead of turning back,
+// and flies over one too high when it has fuel: the coin flip that turns bots back at walls
+// kept each team on its own half of maps with walls between them. Now and then it still lets
+// the plain rule decide, so that a wall it cannot get over under a low roof does not hold it.
+bool PushOverWall(Soldier& bot, const Game& game, const Platform& wall) {
+  if (RandomInt() % 4 == 0 || DirectionToEnemySide(bot, game) != bot.facing) return false;
+  if (wall.rect.y1 + kWallTooHigh >= bot.position.y) {
+    bot.Jump();
+    return true;
+  }
+  if (bot.jetFuel <= 0.0f) return false;
+  StartJetBurst(bot);
+  return true;
+}
+
 void HandleWall(Soldier& bot, Game& game, const BotTraits& profile) {
   const Platform* wall = bot.wallPlatform;
   if (!bot.touchingWall || !bot.standingOn || !wall) return;
+  if (game.teamGame && PushOverWall(bot, game, *wall)) return;
   const float y = bot.position.y;
   if (wall->rect.y1 + kWallTooHigh < y || RandomInt() % 2 != 0) {
     bot.Move(Opposite(bot.facing));
-    if (game.teamGame && ChanceHits(profile.camp)) LieInWait(bot, game, true, 500.0f);
+    if (game.teamGame && ChanceHits(profile.camp) && !Restless(bot)) LieInWait(bot, game, true, 500.0f);
   } else if (ChanceHits(profile.camp) && wall->rect.y1 + kCoverHeight < y) {
     // Standing behind it: the wall is cover.
     LieInWait(bot, game, false, 500.0f);
@@ -175,10 +210,10 @@ bool CanSee(const Game& game, WorldPoint from, WorldPoint to) {
 }
 
 // The scan looks at a few soldiers per frame, resuming where it stopped.
-void FindTarget(Soldier& bot, Game& game, int scanBudget) {
+void FindTarget(Soldier& bot, Game& game, const BotTraits& traits) {
   BotState& state = bot.bot;
   const int count = game.SoldierCount();
-  int budget = scanBudget;
+  int budget = traits.scanBudget;
   for (int i = state.scanPos; i < count; ++i) {
     const Soldier& other = game.soldiers[i];
     if (&other == &bot || !other.alive) continue;
@@ -191,12 +226,16 @@ void FindTarget(Soldier& bot, Game& game, int scanBudget) {
     if (!CanSee(game, bot.position, SightPoint(bot, other))) continue;
     const float d = Distance(bot.position.x, bot.position.y, other.position.x, other.position.y);
     const Soldier* best = state.bestCandidate >= 0 ? &game.soldiers[state.bestCandidate] : nullptr;
-    if (!best || d < Distance(bot.position.x, bot.position.y, best->position.x, best->position.y))
+    if (!best ||
+        TargetCost(bot, other, d, traits) <
+            TargetCost(bot, *best, Distance(bot.position.x, bot.position.y, best->position.x, best->position.y),
+                       traits))
       state.bestCandidate = i;
   }
   if (state.bestCandidate >= 0 && game.soldiers[state.bestCandidate].alive) {
     state.target = state.bestCandidate;
-    state.recheckCountdown = kRecheckFrames;
+    state.recheckCountdown = traits.recheckFrames;
+    state.reactionTimer = traits.reactionTime;
   }
   // A finished scan starts the next one afresh, so a candidate that died meanwhile cannot
   // hide everyone farther away.
@@ -204,11 +243,15 @@ void FindTarget(Soldier& bot, Game& game, int scanBudget) {
   state.scanPos = 0;
 }
 
-// Swings the aim towards the target; true when it faces it and the aim is within acc.
+// Swings the aim towards the target, ahead of it as far as the level leads; true when it faces
+// it and the aim is within acc.
 bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float sf) {
   const Weapon* weapon = bot.CurrentWeaponObject();
   const bool sniper = weapon && weapon->Kind() == kSniperRifle;
-  const WorldPoint aim = sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position;
+  const WorldPoint aim =
+      LeadPoint(weapon ? weapon->Kind() : kPlainWeapon, bot.position,
+                sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position, target.velocity,
+                traits.leadShare);
   const float x = bot.position.x, y = bot.position.y;
 
   float desired = 0.0f;
@@ -239,13 +282,14 @@ void Decide(Soldier& bot, Game& game, const BotTraits& profile) {
   } else {
     state.decisionInterval = RandomRange(50.0f, 200.0f) * profile.decisionPace;
     state.botMode = BotState::kRoaming;
-    bot.Move(RandomDirection());
+    bot.Move(RoamingDirection(bot, game, profile));
     StandUp(bot);
   }
-  if (RandomInt() % 3 == 0) bot.NextWeapon();
+  // A bot that picks its weapons keeps the one it chose for its target.
+  if (RandomInt() % 3 == 0 && !(profile.picksWeapons && state.target >= 0)) bot.NextWeapon();
 }
 
-void KeepTarget(Soldier& bot, Game& game) {
+void KeepTarget(Soldier& bot, Game& game, const BotTraits& traits) {
   BotState& state = bot.bot;
   state.bestCandidate = -1;
   state.scanPos = 0;
@@ -255,11 +299,13 @@ void KeepTarget(Soldier& bot, Game& game) {
     return;
   }
   if (--state.recheckCountdown > 0) return;
-  state.recheckCountdown = kRecheckFrames;
+  state.recheckCountdown = traits.recheckFrames;
   if (!CanSee(game, bot.position, target.position)) {
     state.target = -1;
     return;
   }
+  if (traits.picksWeapons)
+    TakeWeaponForRange(bot, Distance(bot.position.x, bot.position.y, target.position.x, target.position.y), game);
   const float dx = target.position.x - bot.position.x;
   const float distanceX = std::fabs(dx);
   if (bot.standingOn && distanceX > 50.0f && distanceX < 150.0f) bot.Move(Soldier::kNone);
@@ -271,8 +317,13 @@ void KeepTarget(Soldier& bot, Game& game) {
     bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
 }
 
-void Fight(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
-  const Soldier& target = game.soldiers[bot.bot.target];
+void Fight(Soldier& bot, Game& game, const BotTraits& profile, bool hurt, float sf) {
+  BotState& state = bot.bot;
+  const Soldier& target = game.soldiers[state.target];
+  // A newly seen enemy is tracked at once but fired at only once the bot has taken it in.
+  const bool reacted = state.reactionTimer <= 0.0f;
+  if (!reacted) state.reactionTimer -= sf;
+  if (profile.dodges) Dodge(bot, target, hurt, sf);
   const float d = Distance(bot.position.x, bot.position.y, target.position.x, target.position.y);
   Weapon* weapon = bot.CurrentWeaponObject();
   if (!weapon) return;
@@ -303,7 +354,9 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
     }
   }
   const int aimingKind = weapon->Kind();
-  if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile, sf)) {
+  const bool hurtsItself = profile.picksWeapons && WithinOwnSplash(aimingKind, d);
+  if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile, sf) && reacted &&
+      !hurtsItself) {
     if (aimingKind == kFlamer) {
       if (d < 200.0f) weapon->TriggerHeld(bot, game);
     } else if (aimingKind == kM4 || aimingKind == kSniperRifle) {
@@ -320,6 +373,13 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
       weapon->TriggerHeld(bot, game);
   }
   if (aimingKind == kC4) weapon->TriggerPressed(bot, game);
+}
+
+// Team bots lying in wait where no enemy comes move on after a while.
+void KeepLookingForTheEnemy(Soldier& bot, float sf) {
+  BotState& state = bot.bot;
+  state.quietTime = state.target >= 0 ? 0.0f : state.quietTime + sf;
+  if (state.botMode == BotState::kLyingInWait && Restless(bot)) state.decisionInterval = 0.0f;
 }
 
 void Idle(Soldier& bot, Game& game, float sf) {
@@ -354,6 +414,9 @@ void ResetBot(Soldier& bot) {
   state.scanPos = 0;
   state.recheckCountdown = kRecheckFrames;
   state.jetTimer = 0.0f;
+  state.reactionTimer = 0.0f;
+  state.dodgeTimer = 0.0f;
+  state.quietTime = 0.0f;
 }
 
 void BotThink(Soldier& bot, Game& game) {
@@ -369,22 +432,25 @@ void BotThink(Soldier& bot, Game& game) {
   BotState& state = bot.bot;
 
   state.decisionTimer += sf;
+  // Navigating forgets the hurt; a dodging bot still answers it.
+  const bool hurt = bot.hurt;
   Navigate(bot, game, profile, sf);
   if (state.decisionTimer > state.decisionInterval) Decide(bot, game, profile);
 
   if (state.target >= 0 && state.target < game.SoldierCount()) {
-    KeepTarget(bot, game);
+    KeepTarget(bot, game, profile);
   } else {
     state.target = -1;
-    FindTarget(bot, game, profile.scanBudget);
+    FindTarget(bot, game, profile);
     if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection());
   }
+  if (game.teamGame) KeepLookingForTheEnemy(bot, sf);
 
   if (KindOf(bot) == kPlatinum) bot.NextWeapon();
   if (MayNotFire(KindOf(bot), game)) TakeAWeaponItMayFire(bot, game);
 
   if (state.target >= 0)
-    Fight(bot, game, profile, sf);
+    Fight(bot, game, profile, hurt, sf);
   else
     Idle(bot, game, sf);
 

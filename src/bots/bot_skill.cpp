@@ -16,16 +16,24 @@ struct Scaling {
   float aimRate;
   float decisionPace;
   int scanBudget;
+  int recheckFrames;
+  float reactionTime;
+  float leadShare;
+  bool picksTargets;
+  bool picksWeapons;
+  bool dodges;
+  float mendBelow;
 };
 
-// Easy bots aim loosely and slowly and take their time over every choice; the harder levels
-// tighten the aim and quicken the hands. Camping grows with the level: a skilled bot waits for
-// its target a little more often than it runs into it.
+// Easy bots aim loosely and slowly, take their time over every choice, are slow to open fire
+// and go on firing at a target that went behind a wall; the harder levels tighten the aim,
+// quicken the hands and add the skills of a practised player. Camping grows with the level: a
+// skilled bot waits for its target a little more often than it runs into it.
 constexpr Scaling kScalings[kBotSkillCount] = {
-    {"Easy", 2.5f, 0.5f, 0.5f, 1.5f, 1},
-    {"Normal", 1.0f, 1.0f, 1.0f, 1.0f, 2},
-    {"Hard", 0.5f, 1.25f, 1.5f, 0.75f, 3},
-    {"Insane", 0.25f, 1.5f, 2.0f, 0.5f, 4},
+    {"Easy", 2.5f, 0.5f, 0.5f, 1.5f, 1, 10, 90.0f, 0.0f, false, false, false, 0.0f},
+    {"Normal", 1.0f, 1.0f, 1.0f, 1.0f, 2, 5, 0.0f, 0.0f, false, false, false, 0.0f},
+    {"Hard", 0.5f, 1.25f, 1.5f, 0.75f, 3, 2, 20.0f, 0.5f, false, true, false, 40.0f},
+    {"Insane", 0.25f, 1.5f, 2.0f, 0.5f, 4, 1, 0.0f, 1.0f, true, true, true, 60.0f},
 };
 constexpr const char* kSkillKey = "BotSkill=";
 
@@ -75,6 +83,13 @@ BotTraits ScaledTraits(const BotProfile& profile, BotSkill skill) {
   traits.aimRate = scaling.aimRate;
   traits.decisionPace = scaling.decisionPace;
   traits.scanBudget = scaling.scanBudget;
+  traits.recheckFrames = scaling.recheckFrames;
+  traits.reactionTime = scaling.reactionTime;
+  traits.leadShare = scaling.leadShare;
+  traits.picksTargets = scaling.picksTargets;
+  traits.picksWeapons = scaling.picksWeapons;
+  traits.dodges = scaling.dodges;
+  traits.mendBelow = scaling.mendBelow;
   return traits;
 }
 

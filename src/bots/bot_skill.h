@@ -3,8 +3,9 @@
 
 struct BotProfile;
 
-// How hard the bots play. Normal is each profile exactly as read; the other levels scale the
-// numbers the brain takes from a profile, and nothing else of the brain changes.
+// How hard the bots play. Normal is each profile exactly as read and the brain's own rules
+// alone; the other levels scale the numbers the brain takes from a profile, and add or hold
+// back the skills that separate a strong player from a weak one.
 enum class BotSkill : int { kEasy = 0, kNormal = 1, kHard = 2, kInsane = 3 };
 inline constexpr int kBotSkillCount = 4;
 
@@ -22,10 +23,18 @@ struct BotTraits {
   float aimRate = 1.0f;       // times the soldier's own aiming speed
   float decisionPace = 1.0f;  // times the time between roaming decisions
   int scanBudget = 2;         // visibility tests per frame when looking for a target
+  int recheckFrames = 5;      // frames between checks that the target is still in sight
+  float reactionTime = 0.0f;  // before a newly seen enemy is fired at
+  float leadShare = 0.0f;     // how much of a moving target's travel during the flight is led
+  bool picksTargets = false;  // the weakest and the last attacker before the nearest
+  bool picksWeapons = false;  // the weapon for the range, and never a weapon that hurts itself
+  bool dodges = false;        // jumps out of the line of fire of the target facing it
+  float mendBelow = 0.0f;     // health under which it heads for health and armour; 0 never
 };
 
 // The profile's numbers at a level. Scaled values stay within these bounds: acc 0.25 to 30
-// degrees, camp 0 to 75, aimRate 0.5 to 2, decisionPace 0.5 to 1.5, scanBudget 1 to 4.
+// degrees, camp 0 to 75, aimRate 0.5 to 2, decisionPace 0.5 to 1.5, scanBudget 1 to 4. The
+// skills are the level's own, whatever the profile.
 BotTraits ScaledTraits(const BotProfile& profile, BotSkill skill);
 
 // The chosen level is kept in its own small text file of "Name=value" lines; the line

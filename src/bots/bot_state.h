@@ -11,6 +11,9 @@ struct BotState {
   int scanPos = 0;                // slot at which the target scan resumes
   int recheckCountdown = 5;       // frames until the target's visibility is checked again
   float jetTimer = 0.0f;          // time left of the current jet burst
+  float reactionTimer = 0.0f;     // time left before the newly seen target may be fired at
+  float dodgeTimer = 0.0f;        // time left before the next dodging jump
+  float quietTime = 0.0f;         // time since the bot last had a target
 
   static constexpr int kRoaming = 0;
   static constexpr int kLyingInWait = 1;

@@ -1,6 +1,6 @@
 // Eight bots on every shipped map for two game minutes in the real binary, headless, read
-// back from --stats: nobody falls off a map, and where the map is a jetpack climb the bots
-// fly.
+// back from --stats: nobody falls off a map, where the map is a jetpack climb the bots fly, and
+// team games fight as free-for-all ones do.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,7 +31,12 @@ struct Match {
   const char* map;
   const char* mode;
   bool jetpackClimb;
+  int leastDeaths = 1;
 };
+
+// Deaths of two game minutes with 8 bots in a team game that fights: more than a few who ran
+// into a grenade of their own (the forts' team game gave 3 when its bots kept to their side).
+constexpr int kTeamDeathFloor = 10;
 
 void PrintTo(const Match& match, std::ostream* out) { *out << match.map << " " << match.mode; }
 
@@ -58,7 +63,7 @@ TEST_P(BotsOnEveryMap, NobodyFallsOffAndOnTheSpireTheyFly) {
     falls += Field(line, "fell");
     bursts += Field(line, "jetbursts");
   }
-  EXPECT_GT(deaths, 0) << "the bots fight";
+  EXPECT_GE(deaths, match.leastDeaths) << "the bots fight";
   EXPECT_EQ(falls, 0) << stats;
   if (match.jetpackClimb) {
     EXPECT_GT(bursts, 0) << stats;
@@ -67,11 +72,12 @@ TEST_P(BotsOnEveryMap, NobodyFallsOffAndOnTheSpireTheyFly) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedMaps, BotsOnEveryMap,
+    // Team bots that turned back at every wall stayed in their own fort.
     testing::Values(Match{"dm1", "ffa", false}, Match{"expanse", "ffa", false}, Match{"forts", "ffa", false},
-                    Match{"forts", "team", false}, Match{"spire", "ffa", true}, Match{"springs", "ffa", false},
-                    Match{"shaft", "ffa", true}, Match{"caves", "ffa", false}, Match{"towers", "team", false},
-                    Match{"duel", "ffa", false}, Match{"bases", "team", false}, Match{"cascade", "ffa", false},
-                    Match{"field", "ffa", false}),
+                    Match{"forts", "team", false, kTeamDeathFloor}, Match{"spire", "ffa", true},
+                    Match{"springs", "ffa", false}, Match{"shaft", "ffa", true}, Match{"caves", "ffa", false},
+                    Match{"towers", "team", false}, Match{"duel", "ffa", false}, Match{"bases", "team", false},
+                    Match{"cascade", "ffa", false}, Match{"field", "ffa", false}),
     [](const testing::TestParamInfo<Match>& info) { return std::string(info.param.map) + "_" + info.param.mode; });
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Bots in a real game on the real binary, headless: with bot chat on they greet and talk on
-// the console, and the bots seen around the player keep moving over the map.
+// the console, the bots seen around the player keep moving over the map, and Normal bots play
+// a seeded game exactly as they always have.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,22 @@ TEST(BotsPlay, BotsTalkAndKeepMovingOverTheMap) {
   }
   ASSERT_GT(bots, 0) << "no bot in view";
   EXPECT_GT(left, 0);
+}
+
+// Normal is the bots' own rules and nothing more: a seeded free-for-all game of Normal bots
+// gives the very kills, in order, that it gave before the other levels learnt their skills.
+TEST(BotsPlay, NormalBotsKillAsTheyAlwaysHave) {
+  GameFolder folder;
+  folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 9"));
+  ASSERT_EQ(folder.Run({"-d3d", "--fixed-step", "--seed", "5", "--script", folder.At("script.txt"), "--console-log",
+                        folder.At("console.txt"), "--frames", std::to_string(40 + 60 * 80)}),
+            0)
+      << folder.Errors();
+  std::istringstream console(folder.ReadFile("console.txt"));
+  std::string kills;
+  for (std::string line; std::getline(console, line);)
+    if (line.rfind("# ", 0) == 0) kills += line + "\n";
+  EXPECT_EQ(kills, ReadWholeFile(SourcePath("tests/e2e/references/normal_bots_kill_log.txt")));
 }
 
 }  // namespace

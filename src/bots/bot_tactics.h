@@ -1,0 +1,33 @@
+#pragma once
+#include "map/geometry.h"
+
+class Game;
+class Soldier;
+struct BotTraits;
+
+// What a skilled bot knows beyond its profile's numbers (the levels' own rules), and how team
+// bots find the fight. Every choice draws only from the game's random generator.
+
+// Frames a shot of the weapon kind takes to fly the distance; 0 for the instant ones.
+float FlightTime(int kind, float distance);
+// Where to aim so that a shot of the kind fired from `from` meets a target now at `aim` and
+// moving at `velocity`: ahead of it by `share` of its travel during the flight.
+WorldPoint LeadPoint(int kind, WorldPoint from, WorldPoint aim, WorldPoint velocity, float share);
+// How little a bot wants to fight this enemy at this distance, as the level chooses: the
+// nearest, or also the weakest and the one that hurt it last. Lower is better.
+float TargetCost(const Soldier& bot, const Soldier& enemy, float distance, const BotTraits& traits);
+// How well a weapon of the kind fights at the distance in this game; 0 when not at all.
+float RangeFit(int kind, float distance, const Game& game);
+// Switches to the carried weapon with ammunition that fits the distance best.
+void TakeWeaponForRange(Soldier& bot, float distance, const Game& game);
+// Whether the blast of the kind's shot would reach the bot itself.
+bool WithinOwnSplash(int kind, float distance);
+// Leaves the line of fire of a target that faces the bot: jumps now and then, and at once
+// when hurt. Counts down the bot's dodge timer.
+void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf);
+// The direction (Soldier::kLeft or kRight) of the nearest present health or armour powerup
+// the bot can walk to, or Soldier::kNone.
+int DirectionToMending(const Soldier& bot, const Game& game);
+// The direction of the enemy team's spawn points, or Soldier::kNone when the bot is among
+// them already or the map gives the teams no sides.
+int DirectionToEnemySide(const Soldier& bot, const Game& game);
