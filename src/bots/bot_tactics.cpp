@@ -13,13 +13,8 @@
 
 namespace {
 
-// The shots' own speeds, per frame: the guns fire at these, a rocket starts at 1 and gains
-// kRocketGain of its speed every frame.
-constexpr float kPistolShotSpeed = 20.0f;
-constexpr float kCarbineShotSpeed = 21.0f;
-constexpr float kPelletSpeed = 27.0f;
-constexpr float kFlameSpeed = 3.0f;
-constexpr float kRocketGain = 0.05f;
+// A pellet flies at the middle of its speeds on average.
+constexpr float kPelletSpeed = (kPelletLeastSpeed + kPelletMostSpeed) / 2.0f;
 // A blast reaches this far beyond its radius, counting the bot's own body.
 constexpr float kSplashMargin = 20.0f;
 // Powerups farther than these are not worth the walk.
@@ -36,16 +31,16 @@ constexpr float kMostDodgeWait = 120.0f;
 float FlightTime(int kind, float distance) {
   switch (kind) {
     case kPlatinum:
-      return distance / kPistolShotSpeed;
+      return distance / kPlatinumSpeed;
     case kM4:
-      return distance / kCarbineShotSpeed;
+      return distance / kM4Speed;
     case kShotgun:
       return distance / kPelletSpeed;
     case kFlamer:
       return distance / kFlameSpeed;
     case kRocketLauncher:
       // The rocket's path after n frames is the sum of (1 + gain)^k for k = 1 … n.
-      return std::log(1.0f + kRocketGain * distance / (1.0f + kRocketGain)) / std::log(1.0f + kRocketGain);
+      return std::log(1.0f + kRocketThrust * distance / (1.0f + kRocketThrust)) / std::log(1.0f + kRocketThrust);
     default:
       return 0.0f;
   }

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr float kM4Speed = 21.0f;
-constexpr float kPlatinumSpeed = 20.0f;
-constexpr float kSniperSpeed = 300.0f;
 constexpr float kLaserReach = 90000.0f;
 
 void ReadInt(const WeaponDefinition& definition, const char* key, int& field) {
@@ -183,8 +180,8 @@ void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotA
   for (int i = 0; i < numPellets; ++i) {
     const float ax = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
     const float ay = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
-    const float speedX = RandomRange(23.0f, 32.0f);
-    const float speedY = RandomRange(23.0f, 32.0f);
+    const float speedX = RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
+    const float speedY = RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
     auto pellet = MakeBullet(soldier, Kind(), muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth,
                              powerArmour, 8.0f);
     pellet->life = RandomRange(3.0f, 9.0f);

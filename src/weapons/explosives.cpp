@@ -14,7 +14,6 @@ constexpr float kRestSpeedY = 0.2f;
 constexpr float kRestSpeedX = 0.1f;
 constexpr float kBoxSize = 4.0f;
 constexpr float kSpinToDegrees = 8.0f;
-constexpr float kRocketThrust = 0.05f;
 constexpr float kRocketFuse = 200.0f;
 constexpr float kRocketSmokeSpacing = 10.0f;
 constexpr float kRocketExhaustOffset = 6.0f;

@@ -13,7 +13,6 @@ namespace {
 
 constexpr float kGrenadeSpeed = 3.0f;
 constexpr float kChargeSpeed = 1.0f;
-constexpr float kFlameSpeed = 3.0f;
 constexpr float kBeamReach = 90000.0f;
 
 WorldPoint Along(float angleDegrees, float speed) {

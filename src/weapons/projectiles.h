@@ -29,6 +29,16 @@ constexpr ExplosionKind kGrenadeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f, 
 constexpr ExplosionKind kChargeBlast{150.0f, true, 0.0f, 1, true, 20.0f, 5.0f, kC4};
 constexpr ExplosionKind kJetpackBlast{150.0f, true, 0.0f, 4, true, 20.0f, 10.0f, kPlainWeapon};
 
+// How fast shots leave the muzzle, per frame; a shotgun pellet's speed is random between its
+// two bounds on each axis. A rocket starts at 1 and gains kRocketThrust of its speed a frame.
+constexpr float kM4Speed = 21.0f;
+constexpr float kPlatinumSpeed = 20.0f;
+constexpr float kSniperSpeed = 300.0f;
+constexpr float kPelletLeastSpeed = 23.0f;
+constexpr float kPelletMostSpeed = 32.0f;
+constexpr float kFlameSpeed = 3.0f;
+constexpr float kRocketThrust = 0.05f;
+
 void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind);
 
 // The one soldier an owner index names, or null for -1 and indexes the game does not have.
