@@ -65,8 +65,7 @@ TEST(RunOptions, ClassicSubstringRules) {
       {{"-d3d", "-ogl"}, RunOptions::kOpenGL, 16},
       {{"x-d3dy"}, RunOptions::kDirect3D, 16},
       {{"abc-32def"}, RunOptions::kOpenGL, 32},
-      {{"-D3D"}, RunOptions::kOpenGL, 16},
-      {{"--frames", "-32", "-d3d"}, RunOptions::kDirect3D, 16},  // "-32" is the value of --frames here
+      {{"--dir", "-32", "-d3d"}, RunOptions::kDirect3D, 16},  // "-32" is the value of --dir here
   };
   for (const Case& c : cases) {
     const RunOptions options = RunOptions::Parse(c.words);
@@ -78,7 +77,7 @@ TEST(RunOptions, ClassicSubstringRules) {
 TEST(RunOptions, LongOptions) {
   const RunOptions options =
       RunOptions::Parse({"--dir", "game", "--frames", "40", "--fixed-step", "--seed", "7", "--script", "in.txt",
-                         "--console-log", "c.txt", "--fullscreen", "classic-words"});
+                         "--console-log", "c.txt", "--fullscreen", "-h"});
   EXPECT_EQ(options.error, "");
   EXPECT_EQ(options.gameFolder, "game");
   EXPECT_EQ(options.frameLimit, 40);
@@ -88,7 +87,8 @@ TEST(RunOptions, LongOptions) {
   EXPECT_EQ(options.scriptPath, "in.txt");
   EXPECT_EQ(options.consoleLogPath, "c.txt");
   EXPECT_TRUE(options.fullscreen);
-  EXPECT_FALSE(RunOptions::Parse({"--seed", "many"}).seed.has_value());
+  EXPECT_TRUE(options.help);
+  EXPECT_EQ(*RunOptions::Parse({"--seed", "4294967295"}).seed, 4294967295u);
 }
 
 TEST(RunOptions, FrameRateCap) {
@@ -99,8 +99,6 @@ TEST(RunOptions, FrameRateCap) {
   const Case cases[] = {
       {{}, RunOptions::kDefaultFrameRateCap},
       {{"--fps-cap", "60"}, 60},
-      {{"--fps-cap", "0"}, RunOptions::kDefaultFrameRateCap},
-      {{"--fps-cap", "fast"}, RunOptions::kDefaultFrameRateCap},
       {{"--uncapped"}, 0},
       {{"--fps-cap", "60", "--uncapped"}, 0},
       {{"--fixed-step"}, 0},  // measurements and reproductions run flat out
@@ -114,7 +112,7 @@ TEST(RunOptions, FrameRateCap) {
   EXPECT_EQ(RunOptions::Parse({"--fixed-step"}).FrameRateCap(60), 0);
 }
 
-TEST(RunOptions, UnknownOrIncompleteLongOptionsAreErrors) {
+TEST(RunOptions, RefusedWordsAndValuesAreNamed) {
   struct Case {
     std::vector<std::string> words;
     std::string error;
@@ -125,7 +123,19 @@ TEST(RunOptions, UnknownOrIncompleteLongOptionsAreErrors) {
       {{"--frames", "3", "--script"}, "--script needs a value (FILE)"},
       {{"--", "-32"}, "unknown option --"},
       {{"--bad", "--worse"}, "unknown option --bad"},
-      {{"--help", "--version"}, ""},
+      {{"--help", "--version", "-h"}, ""},
+      {{"foo.qfm"}, "unexpected argument 'foo.qfm'"},
+      {{""}, "unexpected argument ''"},
+      {{"-D3D"}, "unknown option '-D3D'"},  // the classic words are case-sensitive
+      {{"--frames", "abc"}, "invalid value 'abc' for --frames (a whole number from 0 to 2147483647)"},
+      {{"--frames", "-5"}, "invalid value '-5' for --frames (a whole number from 0 to 2147483647)"},
+      {{"--frames", "12x"}, "invalid value '12x' for --frames (a whole number from 0 to 2147483647)"},
+      {{"--frames", "99999999999"}, "invalid value '99999999999' for --frames (a whole number from 0 to 2147483647)"},
+      {{"--seed", "abc"}, "invalid value 'abc' for --seed (a whole number from 0 to 4294967295)"},
+      {{"--seed", " 7"}, "invalid value ' 7' for --seed (a whole number from 0 to 4294967295)"},
+      {{"--fps-cap", "0"}, "invalid value '0' for --fps-cap (a whole number from 1 to 1000)"},
+      {{"--fps-cap", "abc"}, "invalid value 'abc' for --fps-cap (a whole number from 1 to 1000)"},
+      {{"--wait-players", "9"}, "invalid value '9' for --wait-players (a whole number from 1 to 8)"},
   };
   for (const Case& c : cases) EXPECT_EQ(RunOptions::Parse(c.words).error, c.error) << c.words.front();
 }

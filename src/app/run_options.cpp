@@ -1,9 +1,16 @@
 #include "app/run_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <limits>
+
+#include "net/packets.h"
 
 namespace {
+
+// The most frames a second worth asking for, as the settings file allows.
+constexpr long long kMostFramesPerSecond = 1000;
 
 struct OptionInfo {
   const char* name;
@@ -26,7 +33,7 @@ constexpr OptionInfo kLongOptions[] = {
     {"--replay", "FILE", "watch the recorded game in FILE"},
     {"--verify", nullptr, "with --replay: play it headless and check it stays in step"},
     {"--wait-players", "N", "a hosted network game starts only once N players are in"},
-    {"--help", nullptr, "print this help and exit"},
+    {"--help", nullptr, "print this help and exit (also -h)"},
     {"--version", nullptr, "print the version and exit"},
 };
 
@@ -43,14 +50,23 @@ const OptionInfo* FindLongOption(const std::string& word) {
   return nullptr;
 }
 
-bool ParseNumber(const std::string& word, long long& value) {
+// A whole number from low to high, or nothing: "12abc", "" and out-of-range values are not numbers.
+std::optional<long long> ParseNumber(const std::string& word, long long low, long long high) {
+  if (word.empty() || std::isspace(static_cast<unsigned char>(word.front()))) return std::nullopt;
   try {
     std::size_t used = 0;
-    value = std::stoll(word, &used);
-    return used == word.size();
+    const long long value = std::stoll(word, &used);
+    if (used != word.size() || value < low || value > high) return std::nullopt;
+    return value;
   } catch (...) {
-    return false;
+    return std::nullopt;
   }
+}
+
+bool HasClassicWord(const std::string& word) {
+  for (const OptionInfo& classic : kClassicWords)
+    if (word.find(classic.name) != std::string::npos) return true;
+  return false;
 }
 
 void Anchor(std::string& path, const std::string& folder) {
@@ -61,30 +77,49 @@ void Anchor(std::string& path, const std::string& folder) {
 
 RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
   RunOptions options;
+  auto refuse = [&options](const std::string& error) {
+    if (options.error.empty()) options.error = error;
+  };
+  // The value of a numeric option, refused naming the option and the value when it is not a
+  // whole number in range.
+  auto number = [&refuse](const std::string& option, const std::string& value, long long low, long long high) {
+    const std::optional<long long> parsed = ParseNumber(value, low, high);
+    if (!parsed)
+      refuse("invalid value '" + value + "' for " + option + " (a whole number from " + std::to_string(low) + " to " +
+             std::to_string(high) + ")");
+    return parsed;
+  };
   // The words left after the long options form the classic command line.
   std::string commandLine;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
+    if (word == "-h") {
+      options.help = true;
+      continue;
+    }
     if (word.compare(0, 2, "--") != 0) {
-      commandLine += word + " ";
+      if (HasClassicWord(word))
+        commandLine += word + " ";
+      else
+        refuse((!word.empty() && word.front() == '-' ? "unknown option " : "unexpected argument ") + ("'" + word + "'"));
       continue;
     }
     const OptionInfo* option = FindLongOption(word);
     if (!option) {
-      if (options.error.empty()) options.error = "unknown option " + word;
+      refuse("unknown option " + word);
       continue;
     }
     if (option->value && i + 1 >= words.size()) {
-      if (options.error.empty()) options.error = word + " needs a value (" + option->value + ")";
+      refuse(word + " needs a value (" + option->value + ")");
       continue;
     }
-    long long number = 0;
     if (word == "--dir") {
       options.gameFolder = words[++i];
     } else if (word == "--frames") {
-      if (ParseNumber(words[++i], number) && number >= 0) options.frameLimit = static_cast<int>(number);
+      if (auto n = number(word, words[++i], 0, std::numeric_limits<int>::max())) options.frameLimit = static_cast<int>(*n);
     } else if (word == "--seed") {
-      if (ParseNumber(words[++i], number) && number >= 0) options.seed = static_cast<unsigned>(number);
+      if (auto n = number(word, words[++i], 0, std::numeric_limits<unsigned>::max()))
+        options.seed = static_cast<unsigned>(*n);
     } else if (word == "--script") {
       options.scriptPath = words[++i];
     } else if (word == "--console-log") {
@@ -92,14 +127,13 @@ RunOptions RunOptions::Parse(const std::vector<std::string>& words) {
     } else if (word == "--stats") {
       options.statsPath = words[++i];
     } else if (word == "--fps-cap") {
-      if (ParseNumber(words[++i], number) && number > 0 && number <= 1000)
-        options.frameRateCap = static_cast<int>(number);
+      if (auto n = number(word, words[++i], 1, kMostFramesPerSecond)) options.frameRateCap = static_cast<int>(*n);
     } else if (word == "--uncapped") {
       options.uncapped = true;
     } else if (word == "--replay") {
       options.replayPath = words[++i];
     } else if (word == "--wait-players") {
-      if (ParseNumber(words[++i], number) && number >= 1 && number <= 8) options.waitPlayers = static_cast<int>(number);
+      if (auto n = number(word, words[++i], 1, net::kMaxPlayers)) options.waitPlayers = static_cast<int>(*n);
     } else if (word == "--verify") {
       options.verify = true;
     } else if (word == "--fixed-step") {

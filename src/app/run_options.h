@@ -5,8 +5,8 @@
 
 // What the command line asks for. The renderer and colour depth follow the classic
 // substring rules ("-ogl" anywhere wins over "-d3d"; "-32" anywhere gives 32 bits);
-// the long options serve reproducible runs, replays and tests. Other single-dash words are
-// ignored; an unknown "--" option, or one missing its value, is an error.
+// the long options serve reproducible runs, replays and tests. Any other word, an unknown
+// option, an option missing its value and a number that is not one or out of range are errors.
 struct RunOptions {
   enum RendererKind { kOpenGL = 0, kDirect3D = 1 };
 
@@ -43,7 +43,8 @@ struct RunOptions {
   static RunOptions Parse(const std::vector<std::string>& words);
   // One line for each option, for --help.
   static std::string HelpText(const std::string& program);
-  // Makes the file paths given on the command line absolute against folder, for a game that
-  // is about to change into another folder. Every option naming a file belongs here.
+  // Makes the file paths given on the command line absolute against folder (the working
+  // folder), for a game that is about to change into another. Every option naming a file
+  // belongs here; the game folder itself does not, as it is the one changed into.
   void AnchorPaths(const std::string& folder);
 };

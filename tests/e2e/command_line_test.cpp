@@ -37,14 +37,55 @@ TEST(CommandLine, VersionPrintsTheVersion) {
   EXPECT_EQ(version.output, "Quillfray II " QF_VERSION "\n");
 }
 
-TEST(CommandLine, UnknownOptionsAreRefusedWithAHint) {
-  for (const std::vector<std::string>& words : {std::vector<std::string>{"--frobnicate"}, {"--script"}}) {
-    const Outcome refused = RunWith(words);
-    EXPECT_EQ(refused.status, 2) << words.front();
-    EXPECT_NE(refused.errors.find(words.front()), std::string::npos) << refused.errors;
-    EXPECT_NE(refused.errors.find("Try 'quillfray --help'"), std::string::npos) << refused.errors;
+TEST(CommandLine, RefusalsNameTheWordAndEndWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "quillfray: unknown option --frobnicate\nTry 'quillfray --help' for the options.\n"},
+      {{"--script"}, "quillfray: --script needs a value (FILE)\n"},
+      {{"foo.qfm"}, "quillfray: unexpected argument 'foo.qfm'\n"},
+      {{"-window"}, "quillfray: unknown option '-window'\n"},
+      {{"--frames", "abc"}, "quillfray: invalid value 'abc' for --frames (a whole number from 0 to 2147483647)\n"},
+      {{"--frames", "-5"}, "invalid value '-5' for --frames"},
+      {{"--seed", "abc"}, "invalid value 'abc' for --seed"},
+      {{"--fps-cap", "abc"}, "invalid value 'abc' for --fps-cap"},
+      {{"--wait-players", "0"}, "invalid value '0' for --wait-players"},
+      {{"--verify"}, "quillfray: --verify needs --replay FILE\n"},
+      {{"--console-log", "missing/folder/console.txt"},
+       "quillfray: cannot write the console log %/missing/folder/console.txt: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome refused = RunWith(c.words);
+    EXPECT_EQ(refused.status, 2) << c.words.front();
+    // A % stands for the working folder, which differs from run to run.
+    const std::string said = c.said.substr(c.said.find('%') == std::string::npos ? 0 : c.said.find('%') + 1);
+    EXPECT_NE(refused.errors.find(said), std::string::npos) << refused.errors;
     EXPECT_EQ(refused.output, "");
   }
+}
+
+TEST(CommandLine, ShortHelpAndClassicWordsAreTaken) {
+  const Outcome help = RunWith({"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("Usage: quillfray [OPTION]...\n", 0), 0u) << help.output;
+  // Words holding a classic word anywhere keep their old meaning and start the game.
+  const Outcome classic = RunWith({"x-d3dy", "-32"});
+  EXPECT_EQ(classic.status, 0) << classic.errors;
+}
+
+// Paths on the command line are the shell's, not the game folder's, with --dir as without.
+TEST(CommandLine, PathsAreRelativeToTheWorkingFolderWithADir) {
+  GameFolder game;
+  TempFolder work;
+  work.WriteFile("input/script.txt", ConsoleCommand(2, "maplist"));
+  const int status = RunProgram({QF_BINARY, "--dir", game.Path(), "--fixed-step", "--seed", "1", "--frames", "60",
+                                 "--script", "input/script.txt", "--console-log", "console.txt"},
+                                work.Path(), {}, work.At("stderr.txt"));
+  ASSERT_EQ(status, 0) << work.ReadFile("stderr.txt");
+  EXPECT_NE(work.ReadFile("console.txt").find("dm1"), std::string::npos) << work.ReadFile("console.txt");
+  EXPECT_FALSE(game.Exists("console.txt"));
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST(WatchingAReplay, AFileThatDoesNotPlayIsRefusedWithItsReason) {
   GameFolder folder;
   folder.WriteFile("broken.qfr", "QFRP");
   EXPECT_EQ(folder.Run({"--replay", folder.At("broken.qfr"), "--frames", "5"}), 2);
-  EXPECT_NE(folder.Errors().find("Cannot play the replay"), std::string::npos) << folder.Errors();
+  EXPECT_NE(folder.Errors().find("cannot play the replay"), std::string::npos) << folder.Errors();
   EXPECT_NE(folder.Errors().find("the file ends inside the format version"), std::string::npos) << folder.Errors();
 }
 
