@@ -1,9 +1,13 @@
 // Entry point: start-up markers, the window, the application, the main loop, and the way out.
+#include <cerrno>
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
@@ -17,14 +21,25 @@
 namespace {
 
 constexpr const char* kWindowTitle = "QF2";
-constexpr const char* kProgram = "quillfray";
+constexpr const char* kProgram = Application::kProgram;
 constexpr const char* kNoDisplay =
     "No display could be opened: the game needs a desktop session (X11 or Wayland) to show its window.";
 constexpr const char* kNoWindow = "Cannot open the game window";
 
+// A line on the terminal, named by the program as Linux programs do.
+void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Say(const char* format, ...) {
+  std::fprintf(stderr, "%s: ", kProgram);
+  std::va_list values;
+  va_start(values, format);
+  std::vfprintf(stderr, format, values);
+  va_end(values);
+  std::fputc('\n', stderr);
+}
+
 // On the terminal and in the log, which the application has not opened yet.
 void ReportStartFailure(const UserFolders& folders, const char* reason) {
-  std::fprintf(stderr, "%s\n", reason);
+  Say("%s", reason);
   if (std::FILE* log = std::fopen(folders.Written(UserFolders::Kind::State, Application::kLogPath).c_str(), "w")) {
     std::fprintf(log, "%s\n", reason);
     std::fclose(log);
@@ -35,25 +50,77 @@ void ReportStartFailure(const UserFolders& folders, const char* reason) {
 // Otherwise the game reads its shipped data from where it was installed (or the current
 // folder when it runs from a build) and writes into the user's folders.
 std::optional<UserFolders> ChooseFolders(RunOptions& options) {
+  // Files named on the command line are where the player's shell says, whichever folder the
+  // game then works in.
+  std::error_code error;
+  const std::filesystem::path workingFolder = std::filesystem::current_path(error);
+  if (!error) options.AnchorPaths(workingFolder.string());
   if (!options.gameFolder.empty()) {
     if (platform::ChangeDirectory(options.gameFolder)) return UserFolders();
-    std::fprintf(stderr, "Cannot use the game folder %s\n", options.gameFolder.c_str());
+    Say("cannot use the game folder %s: %s", options.gameFolder.c_str(), std::strerror(errno));
     return std::nullopt;
   }
   std::optional<UserFolders> folders = UserFolders::FromEnvironment(platform::EnvironmentValue);
   if (!folders) {
-    std::fprintf(stderr, "Cannot find the home folder for the game's files; give it a folder with --dir\n");
+    Say("cannot find the home folder for the game's files; give it a folder with --dir");
     return std::nullopt;
   }
   const std::string installed = InstalledDataFolder(platform::ExecutableFolder(), QF_DATA_FROM_BINARY);
   if (!installed.empty()) {
-    options.AnchorPaths(std::filesystem::current_path().string());
     if (!platform::ChangeDirectory(installed)) {
-      std::fprintf(stderr, "Cannot use the game's data folder %s\n", installed.c_str());
+      Say("cannot use the game's data folder %s: %s", installed.c_str(), std::strerror(errno));
       return std::nullopt;
     }
   }
   return folders;
+}
+
+// A console log that cannot be written would lose every line unseen: said before anything starts.
+bool ConsoleLogWritable(const std::string& path) {
+  if (path.empty()) return true;
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  if (!file) {
+    Say("cannot write the console log %s: %s", path.c_str(), std::strerror(errno));
+    return false;
+  }
+  std::fclose(file);
+  return true;
+}
+
+// The game from its first frame to its last; the exit status.
+int Play(const RunOptions& options, platform::Window& window, const UserFolders& folders,
+         std::unique_ptr<SoundPreload> sounds, platform::Script& script, bool& visitWebsite) {
+  Application application(options, &window, folders);
+  // Why no renderer started has been said.
+  if (!application.Initialise(options.renderer, options.bitsPerPixel)) return 1;
+  window.HideCursor();
+  application.InitialiseInput();
+  application.InitialiseSound(sounds.get());
+  sounds.reset();
+  application.ReportMissingFiles();
+  std::string replayError;
+  if (!options.replayPath.empty() && !application.StartReplay(options.replayPath, replayError)) {
+    Say("cannot play the replay %s: %s", options.replayPath.c_str(), replayError.c_str());
+    application.Log("Cannot play the replay %s: %s", options.replayPath.c_str(), replayError.c_str());
+    return 2;
+  }
+
+  FramePacer pacer;
+  for (int frame = 0;; ++frame) {
+    script.PostEvents(frame, window);
+    window.PumpEvents();
+    platform::WindowMessage message;
+    if (window.TakeMessage(message)) {
+      if (message.kind == platform::MessageKind::Quit) break;
+      application.HandleMessage(message);
+    }
+    application.Frame();
+    if (options.frameLimit >= 0 && frame + 1 >= options.frameLimit) application.RequestQuit();
+    if (application.QuitRequested()) break;
+    pacer.EndFrame(application.FrameRateCap());
+  }
+  visitWebsite = application.VisitWebsite();
+  return 0;
 }
 
 }  // namespace
@@ -73,18 +140,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::optional<UserFolders> folders = ChooseFolders(options);
-  if (!folders) return 2;
+  if (!folders || !ConsoleLogWritable(options.consoleLogPath)) return 2;
   platform::Script script;
   std::string scriptError;
   if (!options.scriptPath.empty() && !script.Load(options.scriptPath, scriptError)) {
-    std::fprintf(stderr, "%s\n", scriptError.c_str());
+    Say("%s", scriptError.c_str());
     return 2;
   }
 
   // Checking a replay needs no window, no sound and no drawing: only the game.
   if (options.verify) {
     if (options.replayPath.empty()) {
-      std::fprintf(stderr, "--verify needs --replay FILE\n");
+      Say("--verify needs --replay FILE\nTry '%s --help' for the options.", kProgram);
       return 2;
     }
     Application application(options, nullptr, *folders);
@@ -122,38 +189,7 @@ int main(int argc, char** argv) {
   if (prelog) std::fclose(prelog);
 
   bool visitWebsite = false;
-  int status = 0;
-  {
-    Application application(options, window.get(), *folders);
-    application.Initialise(options.renderer, options.bitsPerPixel);
-    window->HideCursor();
-    application.InitialiseInput();
-    application.InitialiseSound(sounds.get());
-    sounds.reset();
-    application.ReportMissingFiles();
-    std::string replayError;
-    if (!options.replayPath.empty() && !application.StartReplay(options.replayPath, replayError)) {
-      std::fprintf(stderr, "Cannot play the replay %s: %s\n", options.replayPath.c_str(), replayError.c_str());
-      application.Log("Cannot play the replay %s: %s", options.replayPath.c_str(), replayError.c_str());
-      status = 2;
-    }
-
-    FramePacer pacer;
-    for (int frame = 0; status == 0; ++frame) {
-      script.PostEvents(frame, *window);
-      window->PumpEvents();
-      platform::WindowMessage message;
-      if (window->TakeMessage(message)) {
-        if (message.kind == platform::MessageKind::Quit) break;
-        application.HandleMessage(message);
-      }
-      application.Frame();
-      if (options.frameLimit >= 0 && frame + 1 >= options.frameLimit) application.RequestQuit();
-      if (application.QuitRequested()) break;
-      pacer.EndFrame(application.FrameRateCap());
-    }
-    visitWebsite = application.VisitWebsite();
-  }
+  const int status = Play(options, *window, *folders, std::move(sounds), script, visitWebsite);
   window.reset();
   if (visitWebsite) platform::OpenUrl(kMakerWebsite);
   platform::StopPlatform();

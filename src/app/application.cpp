@@ -19,8 +19,6 @@
 #include "net/session.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "render/d3d_renderer.h"
-#include "render/gl_renderer.h"
 #include "render/graphics_table.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
@@ -115,14 +113,11 @@ Application::~Application() {
   application = nullptr;
 }
 
-void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
+bool Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   // Before the renderer, so it starts on the output it keeps and presents at the pace it keeps.
   if (window && settings.fullscreen) window->SetFullscreen(true);
   if (window) window->SetSyncToDisplay(options.FrameRateCap(settings.frameRateCap) > 0);
-  if (kind == RunOptions::kDirect3D)
-    renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
-  else
-    renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+  const bool started = StartRenderer(kind, bitsPerPixel);
   renderer->SetClearColour(255, 255, 255);
 
   graphics = std::make_unique<GraphicsTable>(renderer.get());
@@ -138,6 +133,7 @@ void Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   frontEnd->CreateFont(*renderer);
   // Logged so that any run can be played again with --seed.
   Log("Random seed: %u", seed);
+  return started;
 }
 
 float Application::SpeedFactor() const {

@@ -101,8 +101,13 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Start-up loading: the renderer (kind from RunOptions), then what draws through it.
-  void Initialise(RunOptions::RendererKind kind, int bitsPerPixel);
+  // The program's name on the terminal.
+  static constexpr const char* kProgram = "quillfray";
+
+  // Start-up loading: the renderer (kind from RunOptions), then what draws through it. OpenGL
+  // that cannot start in a window gives way to the software renderer; false when no renderer
+  // starts, which has then been said on the terminal and in the log.
+  bool Initialise(RunOptions::RendererKind kind, int bitsPerPixel);
   // One iteration of the game or of the front end.
   void Frame();
   // The window procedure for the messages the game handles.
@@ -164,6 +169,8 @@ class Application {
 
   // printf rules; texts composed from names go through "%s".
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A line for the player running the game from a terminal, in the log as well.
+  void Tell(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // 0 while the running game is paused, so nothing that moves by it moves.
   float SpeedFactor() const;
@@ -209,6 +216,10 @@ class Application {
   bool ExitScreenShowing() const { return exitScreen; }
 
  private:
+  // The renderer asked for, or the software one when OpenGL cannot start in the window; false
+  // when none starts (it is still made, drawing nothing, for runs without a window).
+  bool StartRenderer(RunOptions::RendererKind kind, int bitsPerPixel);
+
   std::unique_ptr<::Renderer> renderer;
   std::unique_ptr<InputSystem> input;
   std::unique_ptr<SoundSystem> sound;

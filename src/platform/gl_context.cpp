@@ -10,11 +10,18 @@
 
 namespace platform {
 
-std::unique_ptr<GLContext> GLContext::Create(Window& window) {
-  if (!window.IsOpenGL()) return nullptr;
+std::unique_ptr<GLContext> GLContext::Create(Window& window, std::string& failure) {
+  if (!window.IsOpenGL()) {
+    failure = window.OpenGLFailure().empty() ? "the window was made without OpenGL" : window.OpenGLFailure();
+    return nullptr;
+  }
   SDL_GLContext context = SDL_GL_CreateContext(window.Handle());
-  if (!context) return nullptr;
+  if (!context) {
+    failure = SDL_GetError();
+    return nullptr;
+  }
   if (SDL_GL_MakeCurrent(window.Handle(), context) != 0) {
+    failure = SDL_GetError();
     SDL_GL_DeleteContext(context);
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -8,8 +9,9 @@ class Window;
 // An OpenGL compatibility context on the game window, current on the main thread.
 class GLContext {
  public:
-  // Null when the window was not made for OpenGL or no context can be had.
-  static std::unique_ptr<GLContext> Create(Window& window);
+  // Null when the window was not made for OpenGL or no context can be had, with the reason in
+  // failure.
+  static std::unique_ptr<GLContext> Create(Window& window, std::string& failure);
   ~GLContext();
   GLContext(const GLContext&) = delete;
   GLContext& operator=(const GLContext&) = delete;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdint>
+#include <utility>
 
 #include "platform/font_face.h"
 
@@ -75,24 +76,28 @@ std::unique_ptr<Window> Window::Create(const Options& options) {
   }
   SDL_Window* window = nullptr;
   bool openGL = options.openGL;
+  std::string openGLFailure;
   if (openGL) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               flags | SDL_WINDOW_OPENGL);
-    // Without OpenGL the window is still worth having: the renderer reports the failure.
-    if (!window) openGL = false;
+    // Without OpenGL the window is still worth having: the software renderer can draw in it.
+    if (!window) {
+      openGL = false;
+      openGLFailure = SDL_GetError();
+    }
   }
   if (!window)
     window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) return nullptr;
   SetIcon(window);
-  return std::unique_ptr<Window>(new Window(window, openGL, options.syncToDisplay));
+  return std::unique_ptr<Window>(new Window(window, openGL, std::move(openGLFailure), options.syncToDisplay));
 }
 
-Window::Window(SDL_Window* window, bool openGL, bool syncToDisplay)
-    : window(window), openGL(openGL), syncToDisplay(syncToDisplay) {}
+Window::Window(SDL_Window* window, bool openGL, std::string openGLFailure, bool syncToDisplay)
+    : window(window), openGL(openGL), openGLFailure(std::move(openGLFailure)), syncToDisplay(syncToDisplay) {}
 
 Window::~Window() {
   ClosePad();

@@ -71,6 +71,8 @@ class Window {
 
   PictureRect Picture() const;
   bool IsOpenGL() const { return openGL; }
+  // Why a window asked to carry OpenGL was made without it; empty otherwise.
+  const std::string& OpenGLFailure() const { return openGLFailure; }
   bool SyncsToDisplay() const { return syncToDisplay; }
   // For a renderer made from now on.
   void SetSyncToDisplay(bool on) { syncToDisplay = on; }
@@ -80,7 +82,7 @@ class Window {
   void ScreenToWindow(int screenX, int screenY, int& windowX, int& windowY) const;
 
  private:
-  Window(SDL_Window* window, bool openGL, bool syncToDisplay);
+  Window(SDL_Window* window, bool openGL, std::string openGLFailure, bool syncToDisplay);
   void WindowToScreen(int windowX, int windowY, int& screenX, int& screenY) const;
   // False for a key the window acts on itself rather than handing to the keyboard.
   bool ForKeyboard(int scancode, bool pressed);
@@ -89,6 +91,7 @@ class Window {
 
   SDL_Window* window;
   bool openGL;
+  std::string openGLFailure;
   bool syncToDisplay;
   std::deque<WindowMessage> messages;
   std::vector<RawKeyEvent> keyEvents;

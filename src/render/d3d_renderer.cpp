@@ -37,14 +37,18 @@ D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bi
     case platform::SoftDevice::Failure::None:
       break;
     case platform::SoftDevice::Failure::NoSystem:
-      ReportError("Could not create Direct3D device.", true);
-      return;
+      startFailure = "Could not create Direct3D device.";
+      break;
     case platform::SoftDevice::Failure::NoDisplayMode:
-      ReportError("Could not get adapter display mode.", true);
-      return;
+      startFailure = "Could not get adapter display mode.";
+      break;
     case platform::SoftDevice::Failure::NoDevice:
-      ReportError("Could not create device.", true);
-      return;
+      startFailure = "Could not create device.";
+      break;
+  }
+  if (!startFailure.empty()) {
+    ReportError(startFailure, true);
+    return;
   }
   if (!device) return;
 

@@ -31,12 +31,14 @@ GLRenderer::GLRenderer(platform::Window* window, int width, int height, int bits
     : Renderer(window, width, height, bitsPerPixel) {
   clearColour = Colour(100, 100, 100);
   App().Log("Initializing OpenGL...");
-  if (window) context = platform::GLContext::Create(*window);
+  startFailure = "there is no window";
+  if (window) context = platform::GLContext::Create(*window, startFailure);
   if (!context) {
     // There is no display mode to change here: no window or no context is the same failure.
     ReportError("Unable to set display mode.", true);
     return;
   }
+  startFailure.clear();
   glClearColor(100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 0.0f);
   SetUpView();
   glShadeModel(GL_SMOOTH);

@@ -100,6 +100,9 @@ class Renderer {
 
   void ReportError(const std::string& message, bool fatal);
   bool HasError() const { return !errors.empty(); }
+  // False when the back end could not start and draws nothing; StartFailure says why.
+  bool Started() const { return startFailure.empty(); }
+  const std::string& StartFailure() const { return startFailure; }
   ErrorRecord PopError();
 
   void SetMirrorSprites(bool on) { mirrorSprites = on; }
@@ -120,6 +123,7 @@ class Renderer {
   int bitsPerPixel;
   platform::Window* window;
   std::deque<ErrorRecord> errors;
+  std::string startFailure;
   Colour clearColour{255, 255, 255};
   struct PendingScreenshot {
     std::string path;

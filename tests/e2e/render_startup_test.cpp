@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "render_fixture.h"
 
 namespace {
 
@@ -59,18 +60,28 @@ TEST(RenderStartup, ShippedDataLoadsWithoutErrors) {
   EXPECT_NE(log.find("Loaded \"Cursor\" from "), std::string::npos) << log;
 }
 
-TEST(RenderStartup, RunsWithoutDrawingWhenNoContextCanBeHad) {
-  GameFolder folder(false);
-  // No OpenGL library to be had: the window comes without a context, the renderer reports it,
-  // and the run goes on to a clean end without drawing.
-  const int code = folder.Run({"--frames", "3"}, {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so"},
-                                                  {"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so"}});
-  EXPECT_EQ(code, 0) << folder.Errors();
+TEST(RenderStartup, FallsBackToTheSoftwareRendererWhenOpenGLCannotStart) {
+  GameFolder folder;
+  // No OpenGL library to be had: OpenGL reports it, says why, and the software renderer plays.
+  folder.WriteFile("script.txt", ConsoleCommand(2, "map dm1 4") + "60 key tap F12\n");
+  const int code = folder.Run({"--frames", "70", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")},
+                              {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so"},
+                               {"SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so"}});
+  ASSERT_EQ(code, 0) << folder.Errors();
+  const std::string said = "OpenGL cannot start (Could not load EGL library): drawing with the software renderer instead";
+  EXPECT_EQ(folder.Errors(), "quillfray: " + said + "\n");
   const std::vector<std::string> log = Lines(folder.ReadFile("Log.txt"));
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[0], "Initializing OpenGL...");
-  EXPECT_EQ(log[1], "FATAL ERROR: Unable to set display mode.");
-  EXPECT_EQ(log.back(), "Shutting down OpenGL...");
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 5),
+            (std::vector<std::string>{"Initializing OpenGL...", "FATAL ERROR: Unable to set display mode.",
+                                      "Shutting down OpenGL...", said, "Initializing D3D..."}));
+  EXPECT_EQ(log.back(), "Shutting down D3D...");
+  // The game was drawn: the shot is not one flat colour.
+  const Shot shot(folder.ReadFile("Screenshots/Screen0.tga"));
+  ASSERT_TRUE(shot.Valid());
+  int colours = 0;
+  for (int x = 0; x < 800 && colours < 2; x += 7) colours += shot.At(x, 300) != shot.At(0, 300);
+  EXPECT_GE(colours, 2);
 }
 
 }  // namespace
