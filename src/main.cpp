@@ -18,6 +18,10 @@
 #include "sound/sound.h"
 #include "sound/sound_preload.h"
 
+// The build puts the window's icon here.
+extern const unsigned char kWindowIconPng[];
+extern const std::size_t kWindowIconPngSize;
+
 namespace {
 
 constexpr const char* kWindowTitle = "QF2";
@@ -176,8 +180,10 @@ int main(int argc, char** argv) {
     if (started) platform::StopPlatform();
     return 1;
   }
-  std::unique_ptr<platform::Window> window = platform::Window::Create(
-      {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0});
+  std::unique_ptr<platform::Window> window =
+      platform::Window::Create({kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL,
+                                options.FrameRateCap() > 0,
+                                std::vector<unsigned char>(kWindowIconPng, kWindowIconPng + kWindowIconPngSize)});
   if (!window) {
     ReportStartFailure(*folders, kNoWindow);
     platform::StopPlatform();

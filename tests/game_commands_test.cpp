@@ -184,7 +184,7 @@ TEST_F(GameCommandsTest, SaveWritesIntoTheMapsFolderOnly) {
   std::remove("Data/Maps");
   const Lines failed = Run("save");
   ASSERT_EQ(failed.size(), 1u);
-  EXPECT_EQ(failed[0].rfind("Could not save \"Data\\Maps\\arena.qfm\": cannot create ", 0), 0u) << failed[0];
+  EXPECT_EQ(failed[0], "Could not save \"Data\\Maps\\arena.qfm\": cannot use the folder Data/Maps: No such file or directory.");
 }
 
 TEST_F(GameCommandsTest, SaveRefusesNamesItCouldNotOpenAgainAndSaysWhy) {

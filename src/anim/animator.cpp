@@ -30,14 +30,11 @@ bool SaveSet(const char* gamePath, const Set& set) {
   const UserFolders& folders = App().Folders();
   const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
   std::string error;
-  const bool saved = folders.PrepareFolder(UserFolders::Kind::Data, gamePath) &&
+  const bool saved = folders.PrepareFolder(UserFolders::Kind::Data, gamePath, &error) &&
                      platform::WriteFileSafely(
                          path, [&set](std::FILE* file) { return set.write(file); }, error);
-  if (saved) return true;
-  if (error.empty()) error = "cannot make its folder";
-  App().Log("Unable to save animations \"%s\": %s", path.c_str(), error.c_str());
-  if (Console* console = App().Console()) console->Print("Unable to save animations \"%s\".", path.c_str());
-  return false;
+  if (!saved) App().ReportFailedSave("animations \"" + path + "\"", error);
+  return saved;
 }
 
 // Index of the vertex nearest to (x, y); the lower index wins a tie.

@@ -84,17 +84,16 @@ Application::~Application() {
   EndPlayback();
   EndNetworkGame();
   std::string error;
-  folders.PrepareFolder(UserFolders::Kind::Config, Preferences::kPath);
-  if (!preferences.Save(folders.Written(UserFolders::Kind::Config, Preferences::kPath), playerName, error)) {
-    Log("Unable to save the options: %s", error.c_str());
-    if (console) console->Print("Unable to save the options: %s", error.c_str());
-  }
+  const bool configFolder = folders.PrepareFolder(UserFolders::Kind::Config, Preferences::kPath, &error);
+  if (!configFolder ||
+      !preferences.Save(folders.Written(UserFolders::Kind::Config, Preferences::kPath), playerName, error))
+    ReportFailedSave("the options", error);
   // Only a level the player changed is written: a run that changes nothing leaves no file.
   if (botSkill != savedBotSkill &&
-      !SaveBotSkill(folders.Written(UserFolders::Kind::Config, kBotSkillPath), botSkill, error))
-    Log("Could not save the bot skill: %s", error.c_str());
-  if (!settings.Save(folders.Written(UserFolders::Kind::Config, Settings::kPath), error))
-    Log("Unable to save the settings: %s", error.c_str());
+      (!configFolder || !SaveBotSkill(folders.Written(UserFolders::Kind::Config, kBotSkillPath), botSkill, error)))
+    ReportFailedSave("the bot skill", error);
+  if (!configFolder || !settings.Save(folders.Written(UserFolders::Kind::Config, Settings::kPath), error))
+    ReportFailedSave("the settings", error);
   StopSound("MenuMusic.wav");
   // Shut down in the order that lets later subsystems still release what they hold:
   // the renderer goes last, so textures and fonts can be freed before it.
@@ -131,6 +130,7 @@ bool Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   console->SetCompleter([this](const std::string& line) { return CompleteCommandLine(line, game != nullptr); });
   console->LoadHistory(folders.Readable(UserFolders::Kind::State, Console::kHistoryPath));
   frontEnd->CreateFont(*renderer);
+  WarnWhenNothingIsSaved();
   // Logged so that any run can be played again with --seed.
   Log("Random seed: %u", seed);
   return started;
@@ -264,7 +264,9 @@ void Application::InitialiseInput() {
 }
 
 void Application::InitialiseSound(SoundPreload* preload) {
-  sound = SoundSystem::Create();
+  std::string silent;
+  sound = SoundSystem::Create(&silent);
+  if (!silent.empty()) Tell("no sound device could be opened (%s): the game runs silent", silent.c_str());
   sound->loadSoundTable(SoundSystem::kTablePath, preload);
   for (const char* music : kMusicFiles) sound->MarkAsMusic(sound->FindSoundFile(music));
   ApplyVolumes();

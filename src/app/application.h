@@ -169,6 +169,8 @@ class Application {
 
   // printf rules; texts composed from names go through "%s".
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A save that failed, with the reason, in the log and on the console: "Unable to save " + what.
+  void ReportFailedSave(const std::string& what, const std::string& reason);
   // A line for the player running the game from a terminal, in the log as well.
   void Tell(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -219,6 +221,8 @@ class Application {
   // The renderer asked for, or the software one when OpenGL cannot start in the window; false
   // when none starts (it is still made, drawing nothing, for runs without a window).
   bool StartRenderer(RunOptions::RendererKind kind, int bitsPerPixel);
+  // Said on the terminal and in the main menu when the game's folders refuse its files.
+  void WarnWhenNothingIsSaved();
 
   std::unique_ptr<::Renderer> renderer;
   std::unique_ptr<InputSystem> input;

@@ -65,6 +65,8 @@ constexpr float kSkipSeconds = 10.0f;
 constexpr float kMostRealFramesAtOnce = 8.0f;
 constexpr Colour kReplayInk(0, 0, 0, 220);
 constexpr const char* kReplayKeysHint = "1-6 speed  P pause  S skip  Left/Right soldier  Esc leave";
+// Far enough left for the key hint, the widest line (about 330 pixels), to end on the screen.
+constexpr int kReplayOverlayLeft = 440;
 constexpr Colour kOutOfStepInk(220, 0, 0, 255);
 
 }  // namespace
@@ -151,11 +153,11 @@ void Application::FinishRecording() {
   if (!finished || finished->frames.empty() || !game) return;
   for (const Soldier& soldier : game->soldiers)
     finished->scores.push_back({soldier.GetName(playerName), soldier.frags, soldier.team});
-  platform::CreateDirectory(folders.Written(UserFolders::Kind::Data, kReplayFolder));
   const std::string path = NewReplayPath(folders, finished->mapFile);
   std::string error;
-  if (!SaveReplay(platform::NativePath(path), *finished, error)) {
-    Log("Unable to save the replay \"%s\": %s", path.c_str(), error.c_str());
+  if (!UserFolders::MakeFolder(folders.Written(UserFolders::Kind::Data, kReplayFolder), error) ||
+      !SaveReplay(platform::NativePath(path), *finished, error)) {
+    ReportFailedSave("the replay \"" + path + "\"", error);
     return;
   }
   Log("Replay saved to \"%s\"", path.c_str());
@@ -310,10 +312,10 @@ void Application::DrawReplayOverlay(::Renderer& target) const {
   const ReplayPlayback& watched = *playback;
   Font* font = game->SmallBoldFont();
   const std::string time = ClockText(watched.playedSeconds) + " / " + ClockText(watched.lengthSeconds);
-  target.DrawText(font, 480, 542, kReplayInk, "Replay %s  %s", time.c_str(), kReplaySpeedNames[watched.speedIndex]);
+  target.DrawText(font, kReplayOverlayLeft, 542, kReplayInk, "Replay %s  %s", time.c_str(), kReplaySpeedNames[watched.speedIndex]);
   const std::string name = game->Followed().GetName(playerName);
-  target.DrawText(font, 480, 556, kReplayInk, "Watching %s", name.c_str());
-  target.DrawText(game->SmallFont(), 480, 570, kReplayInk, "%s", kReplayKeysHint);
+  target.DrawText(font, kReplayOverlayLeft, 556, kReplayInk, "Watching %s", name.c_str());
+  target.DrawText(game->SmallFont(), kReplayOverlayLeft, 570, kReplayInk, "%s", kReplayKeysHint);
   if (watched.outOfStepAt >= 0)
     target.DrawTextInRect(font, {0, 200, 800, 220}, kOutOfStepInk, "Replay out of step at frame %d",
                           watched.outOfStepAt);

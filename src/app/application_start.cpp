@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/application.h"
+#include "console/console.h"
+#include "frontend/frontend.h"
 #include "platform/window.h"
 #include "render/d3d_renderer.h"
 #include "render/gl_renderer.h"
@@ -26,6 +28,19 @@ bool Application::StartRenderer(RunOptions::RendererKind kind, int bitsPerPixel)
   Tell("no renderer can start: %s%s%ssoftware renderer: %s", openGLFailure.empty() ? "" : "OpenGL: ",
        openGLFailure.c_str(), openGLFailure.empty() ? "" : "; ", renderer->StartFailure().c_str());
   return false;
+}
+
+void Application::WarnWhenNothingIsSaved() {
+  const std::string reason = folders.Unwritable();
+  if (reason.empty()) return;
+  constexpr const char* kNotSaved = "Settings, replays and screenshots will not be saved:";
+  Tell("%s %s", kNotSaved, reason.c_str());
+  frontEnd->SetMainMenuNotice({kNotSaved, reason});
+}
+
+void Application::ReportFailedSave(const std::string& what, const std::string& reason) {
+  Log("Unable to save %s: %s", what.c_str(), reason.c_str());
+  if (console) console->Print("Unable to save %s: %s", what.c_str(), reason.c_str());
 }
 
 void Application::Tell(const char* format, ...) {

@@ -1,6 +1,9 @@
 #include "app/user_folders.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -22,6 +25,20 @@ std::string BaseFolder(const std::function<std::string(const char*)>& variable, 
 bool IsFile(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
+}
+
+// Makes the folder when create is set; true when it exists afterwards, else the reason.
+bool PrepareOrCheck(const std::filesystem::path& folder, bool create, std::string* error) {
+  std::error_code made;
+  if (create) std::filesystem::create_directories(folder, made);
+  std::error_code checked;
+  if (std::filesystem::is_directory(folder, checked)) return true;
+  if (error) {
+    const std::error_code why =
+        made ? made : checked ? checked : std::make_error_code(std::errc::no_such_file_or_directory);
+    *error = (create ? "cannot make the folder " : "cannot use the folder ") + folder.string() + ": " + why.message();
+  }
+  return false;
 }
 
 }  // namespace
@@ -64,13 +81,30 @@ std::string UserFolders::Readable(Kind kind, const std::string& gamePath) const 
   return IsFile(users) ? users : gamePath;
 }
 
-bool UserFolders::PrepareFolder(Kind kind, const std::string& gamePath) const {
+bool UserFolders::PrepareFolder(Kind kind, const std::string& gamePath, std::string* error) const {
   const std::filesystem::path folder =
       std::filesystem::path(platform::NativePath(Written(kind, gamePath))).parent_path();
-  if (folder.empty()) return true;
-  if (!OneFolder()) return platform::CreateDirectory(folder.string());
-  std::error_code error;
-  return std::filesystem::is_directory(folder, error);
+  return folder.empty() || PrepareOrCheck(folder, !OneFolder(), error);
+}
+
+bool UserFolders::MakeFolder(const std::string& folder, std::string& error) {
+  return folder.empty() || PrepareOrCheck(platform::NativePath(folder), true, &error);
+}
+
+std::string UserFolders::Unwritable() const {
+  const std::vector<std::string> roots =
+      OneFolder() ? std::vector<std::string>{"."} : std::vector<std::string>{configRoot, stateRoot, dataRoot};
+  for (const std::string& root : roots) {
+    std::string error;
+    if (!PrepareOrCheck(root, !OneFolder(), &error)) return error;
+    // A folder can exist and still refuse new files (a read-only disk, another owner).
+    const std::string probe = root + "/.quillfray-write-check";
+    std::FILE* file = std::fopen(probe.c_str(), "w");
+    if (!file) return "cannot write in " + (OneFolder() ? std::string("the game folder") : root) + ": " + std::strerror(errno);
+    std::fclose(file);
+    std::remove(probe.c_str());
+  }
+  return {};
 }
 
 std::vector<UserFolders::Listed> UserFolders::List(Kind kind, const std::string& gameFolder,

@@ -34,9 +34,16 @@ class UserFolders {
   std::string Written(Kind kind, const std::string& gamePath) const;
   // A file the user may replace: the user's copy when there is one, else the shipped one.
   std::string Readable(Kind kind, const std::string& gamePath) const;
-  // Makes the user's folder that holds a written file; true when it exists afterwards. One
-  // game folder is laid out by whoever gave it: there this only tells whether it exists.
-  bool PrepareFolder(Kind kind, const std::string& gamePath) const;
+  // Makes the user's folder that holds a written file; true when it exists afterwards, else
+  // the reason goes to error when one is given. One game folder is laid out by whoever gave
+  // it: there this only tells whether it exists.
+  bool PrepareFolder(Kind kind, const std::string& gamePath, std::string* error = nullptr) const;
+  // Makes a folder the game owns wherever it is (screenshots, replays), with its parents; true
+  // when it exists afterwards, else the reason goes to error.
+  static bool MakeFolder(const std::string& folder, std::string& error);
+  // Why the game cannot write its files (its folders cannot be made, or refuse a new file);
+  // empty when it can.
+  std::string Unwritable() const;
 
   struct Listed {
     std::string name;

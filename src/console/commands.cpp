@@ -143,11 +143,11 @@ void Save(Console& console, const Tokens& tokens, bool gameRunning) {
   const UserFolders& folders = App().Folders();
   const std::string gamePath = std::string(Application::kMapFolder) + "\\" + fileName;
   const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
-  // A folder that cannot be made shows in the write's own reason.
-  const bool plainName = IsPlainFileName(fileName);
-  if (plainName) folders.PrepareFolder(UserFolders::Kind::Data, gamePath);
-  const MapFileResult saved =
-      plainName ? game.map.save(platform::NativePath(path)) : MapFileResult::Failure("not a file name");
+  std::string folderError;
+  const MapFileResult saved = !IsPlainFileName(fileName) ? MapFileResult::Failure("not a file name")
+                              : !folders.PrepareFolder(UserFolders::Kind::Data, gamePath, &folderError)
+                                  ? MapFileResult::Failure(folderError)
+                                  : game.map.save(platform::NativePath(path));
   if (!saved) {
     App().Log("Saving the map to \"%s\" failed: %s", path.c_str(), saved.message.c_str());
     console.Print("Could not save \"%s\": %s.", path.c_str(), saved.message.c_str());

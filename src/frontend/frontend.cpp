@@ -20,6 +20,8 @@ constexpr Colour kBarEdgeColour(200, 200, 200, 255);
 constexpr Colour kFarewellColour(200, 200, 200, 200);
 constexpr Colour kAddressColour(255, 0, 0, 200);
 constexpr Colour kBlack(0, 0, 0, 255);
+// A warning the player must not miss.
+constexpr Colour kNoticeColour(255, 190, 60, 230);
 constexpr int kFontBold = 1;
 // OpenGL places text a little high in its rectangle; the menus lower it to match.
 constexpr int kOpenGLTextDrop = 3;
@@ -493,10 +495,10 @@ void FrontEnd::SaveBindings() {
   std::string error;
   const UserFolders& folders = App().Folders();
   // The player's bindings replace the shipped ones from then on.
-  folders.PrepareFolder(UserFolders::Kind::Config, InputSystem::kBindingsPath);
-  if (!input || input->SaveBindings(folders.Written(UserFolders::Kind::Config, InputSystem::kBindingsPath), error))
+  if (!input || (folders.PrepareFolder(UserFolders::Kind::Config, InputSystem::kBindingsPath, &error) &&
+                 input->SaveBindings(folders.Written(UserFolders::Kind::Config, InputSystem::kBindingsPath), error)))
     return;
-  App().Log("Unable to save the controls: %s", error.c_str());
+  App().ReportFailedSave("the controls", error);
   controlsNote = "The controls could not be saved.";
 }
 
@@ -540,6 +542,11 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
   if (menuState == kMainMenu) {
     renderer.DrawRectOutline(290, 289, 510, 311, kMainFrameColour);
     DrawList(renderer);
+    for (std::size_t i = 0; i < mainMenuNotice.size(); ++i) {
+      const float top = 480.0f + 20.0f * static_cast<float>(i);
+      renderer.DrawTextInRect(font.get(), Band(0, top, 800, top + 20.0f, renderer.IsOpenGL()), kNoticeColour, "%s",
+                              mainMenuNotice[i].c_str());
+    }
   } else if (InMapSelection()) {
     if (MapCount() > 0) {
       const bool openGL = renderer.IsOpenGL();

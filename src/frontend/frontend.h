@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Font;
 class Renderer;
@@ -86,6 +88,8 @@ class FrontEnd {
   const std::string& JoinAddress() const { return joinAddress; }
   // The controls screen's last word on what a key press did ("Space moved from Fire to Jump.").
   const std::string& ControlsNote() const { return controlsNote; }
+  // Lines the main menu shows beneath its entries for as long as they hold (nothing is saved).
+  void SetMainMenuNotice(std::vector<std::string> lines) { mainMenuNotice = std::move(lines); }
 
   // Entry i of the current list as shown (map title, option with its value, main menu entry).
   std::string EntryText(int i) const;
@@ -132,5 +136,6 @@ class FrontEnd {
   int setupFragLimit = kDefaultFragLimit;
   int bindingSlot = -1;
   std::string controlsNote;
+  std::vector<std::string> mainMenuNotice;
   std::string joinAddress = "127.0.0.1";
 };

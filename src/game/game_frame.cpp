@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "anim/animator.h"
 #include "app/application.h"
@@ -13,6 +14,7 @@
 #include "game/map_editor.h"
 #include "game/powerups.h"
 #include "input/input.h"
+#include "platform/files.h"
 #include "platform/window.h"
 #include "render/graphics_table.h"
 #include "render/renderer.h"
@@ -474,13 +476,18 @@ void Game::SaveScreenshot() {
   Renderer* renderer = App().Renderer();
   if (!renderer) return;
   const std::string path = App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(screenshotNumber));
+  // The folder made when the game started may have gone, or never have been made: then that
+  // is the reason, not the missing file.
+  std::string folderError;
+  if (!UserFolders::MakeFolder(std::filesystem::path(platform::NativePath(path)).parent_path().string(), folderError)) {
+    App().ReportFailedSave("screenshot \"" + path + "\"", folderError);
+    return;
+  }
   // A shot that did not reach the disk is not counted, so the next one takes its number.
   const int number = screenshotNumber++;
   renderer->RequestScreenshot(path, [this, number, path](bool saved, const std::string& error) {
     if (saved) return;
-    App().Log("Unable to save screenshot \"%s\": %s", path.c_str(), error.c_str());
-    if (Console* console = App().Console())
-      console->Print("Unable to save screenshot \"%s\": %s", path.c_str(), error.c_str());
+    App().ReportFailedSave("screenshot \"" + path + "\"", error);
     if (screenshotNumber == number + 1) screenshotNumber = number;
   });
 }

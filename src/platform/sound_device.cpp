@@ -1,6 +1,7 @@
 #include "platform/sound_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,20 @@ namespace {
 constexpr Uint16 kCallbackFrames = 1024;
 // The mix is summed in chunks of this many frames so the audio thread never allocates.
 constexpr std::size_t kMixChunkFrames = 256;
+
+// ALSA writes what it cannot find (no card, no configuration) straight to the terminal, several
+// lines a try; a game without sound says so once in its own words, so ALSA's are dropped. SDL
+// loads the same library later and finds the handler in place.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenAlsa() {
+  // Never closed: the handler must outlive every use of the library.
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+}
 
 }  // namespace
 
@@ -75,9 +90,13 @@ bool SoundBuffer::IsPlaying() const {
   return playing;
 }
 
-std::unique_ptr<SoundDevice> SoundDevice::Open() {
+std::unique_ptr<SoundDevice> SoundDevice::Open(std::string* failure) {
+  QuietenAlsa();
   // Audio is started on its own, so a machine without sound still gets its window.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (failure) *failure = SDL_GetError();
+    return nullptr;
+  }
   std::unique_ptr<SoundDevice> device(new SoundDevice());
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
@@ -90,6 +109,7 @@ std::unique_ptr<SoundDevice> SoundDevice::Open() {
   // No changes allowed: SDL converts to whatever the hardware wants.
   device->deviceId = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device->deviceId == 0) {
+    if (failure) *failure = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -59,8 +60,9 @@ class SoundDevice {
   enum Group : int { kEffects = 0, kMusic = 1, kGroupCount };
   static constexpr int kFullGain = 256;
 
-  // The default audio output; null when none can be opened.
-  static std::unique_ptr<SoundDevice> Open();
+  // The default audio output; null when none can be opened, with the reason in failure when
+  // one is given. The sound libraries' own complaints stay off the terminal.
+  static std::unique_ptr<SoundDevice> Open(std::string* failure = nullptr);
   // A device without output that mixes only when Render is called (tests, measurements).
   static std::unique_ptr<SoundDevice> CreateInMemory();
   ~SoundDevice();

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,20 +14,23 @@
 namespace platform {
 namespace {
 
-// The program's icon: a stick figure with a gun, drawn at start so no image file is needed.
-constexpr int kIconSize = 16;
-constexpr const char* kIconRows[kIconSize] = {
-    "................", "......###.......", ".....#####......", ".....#####......",
-    "......###.......", ".......#........", ".....#####......", "....#..#..####..",
-    "...#...#..##....", ".......#........", ".......#........", "......#.#.......",
-    ".....#...#......", "....#.....#.....", "...#.......#....", "................"};
-
-void SetIcon(SDL_Window* window) {
-  std::uint32_t pixels[kIconSize * kIconSize];
-  for (int y = 0; y < kIconSize; ++y)
-    for (int x = 0; x < kIconSize; ++x) pixels[y * kIconSize + x] = kIconRows[y][x] == '#' ? 0xFF000000u : 0xFFFFFFFFu;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(pixels, kIconSize, kIconSize, 32, kIconSize * 4, 0x00FF0000, 0x0000FF00,
-                                               0x000000FF, 0xFF000000);
+// The window's icon from a PNG file's bytes; the window keeps the system's own when they do
+// not decode.
+void SetIcon(SDL_Window* window, const std::vector<unsigned char>& png) {
+  if (png.empty()) return;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return;
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return;
+  }
+  // Bytes blue, green, red, alpha: ARGB words on a little-endian machine.
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(image.width),
+                                                         static_cast<int>(image.height), 32,
+                                                         static_cast<int>(image.width * 4), SDL_PIXELFORMAT_BGRA32);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
@@ -92,7 +96,7 @@ std::unique_ptr<Window> Window::Create(const Options& options) {
     window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) return nullptr;
-  SetIcon(window);
+  SetIcon(window, options.iconPng);
   return std::unique_ptr<Window>(new Window(window, openGL, std::move(openGLFailure), options.syncToDisplay));
 }
 

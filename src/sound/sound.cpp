@@ -57,8 +57,8 @@ SoundSystem::SoundSystem(std::unique_ptr<platform::SoundDevice> device) : device
   if (!this->device) App().Log("No sound device could be opened; the game runs silent.");
 }
 
-std::unique_ptr<SoundSystem> SoundSystem::Create() {
-  return std::make_unique<SoundSystem>(platform::SoundDevice::Open());
+std::unique_ptr<SoundSystem> SoundSystem::Create(std::string* failure) {
+  return std::make_unique<SoundSystem>(platform::SoundDevice::Open(failure));
 }
 
 SoundSystem::~SoundSystem() {

@@ -45,8 +45,8 @@ class SoundSystem {
   // Logs, then plays through device; a null device (none could be opened) leaves every sound
   // failing to load, so nothing plays.
   explicit SoundSystem(std::unique_ptr<platform::SoundDevice> device);
-  // On the default audio output.
-  static std::unique_ptr<SoundSystem> Create();
+  // On the default audio output; why there is none goes to failure when one is given.
+  static std::unique_ptr<SoundSystem> Create(std::string* failure = nullptr);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;

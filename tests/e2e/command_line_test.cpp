@@ -1,6 +1,8 @@
 // The real binary's command line: help, version and refusals end the run before any window.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "game_run.h"
@@ -73,6 +75,34 @@ TEST(CommandLine, ShortHelpAndClassicWordsAreTaken) {
   // Words holding a classic word anywhere keep their old meaning and start the game.
   const Outcome classic = RunWith({"x-d3dy", "-32"});
   EXPECT_EQ(classic.status, 0) << classic.errors;
+}
+
+// Every word of the manual page's bold macro lines (.B, .BI, .BR), where options are named.
+std::set<std::string> BoldWords(std::string page) {
+  // Roff writes a minus as "\-".
+  for (std::size_t at = page.find("\\-"); at != std::string::npos; at = page.find("\\-", at)) page.erase(at, 1);
+  std::set<std::string> words;
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(".B", 0) != 0) continue;
+    std::istringstream in(line);
+    for (std::string word; in >> word;) words.insert(word);
+  }
+  return words;
+}
+
+TEST(CommandLine, TheManualPageNamesEveryOptionHelpLists) {
+  const std::set<std::string> named = BoldWords(ReadWholeFile(SourcePath("packaging/quillfray.6")));
+  ASSERT_FALSE(named.empty());
+  std::istringstream help(RunWith({"--help"}).output);
+  int options = 0;
+  for (std::string line; std::getline(help, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    const std::string option = line.substr(2, line.find(' ', 2) - 2);
+    ++options;
+    EXPECT_TRUE(named.count(option)) << option << " is missing from the manual page";
+  }
+  EXPECT_EQ(options, 18);
 }
 
 // Paths on the command line are the shell's, not the game folder's, with --dir as without.

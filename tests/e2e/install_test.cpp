@@ -58,8 +58,13 @@ TEST_F(InstalledGame, LaysOutTheProgramDataAndDesktopFiles) {
   EXPECT_TRUE(fs::is_regular_file(Prefix("bin/quillfray")));
   EXPECT_TRUE(fs::is_regular_file(Prefix("share/quillfray/Data/QFwep.wtb")));
   EXPECT_TRUE(fs::is_regular_file(Prefix("share/quillfray/Data/Maps/dm1.qfm")));
-  EXPECT_TRUE(fs::is_regular_file(Prefix("share/man/man6/quillfray.6")));
-  EXPECT_TRUE(fs::is_regular_file(Prefix("share/doc/quillfray/copyright")));
+  EXPECT_TRUE(fs::is_regular_file(Prefix("share/man/man6/quillfray.6.gz")));
+  // Each package's licence and history, as Debian wants them.
+  for (const char* package : {"quillfray", "quillfray-data"}) {
+    const std::string doc = std::string("share/doc/") + package + "/";
+    EXPECT_EQ(ReadWholeFile(Prefix(doc + "copyright")).rfind("Format: https://www.debian.org/doc/", 0), 0u) << package;
+    EXPECT_EQ(ReadWholeFile(Prefix(doc + "changelog.gz")).substr(0, 2), "\x1f\x8b") << package;
+  }
   for (const int size : {16, 32, 48, 64, 128, 256}) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
     const std::string png = ReadWholeFile(Prefix("share/icons/hicolor/" + name + "/apps/" + kAppId + ".png"));
@@ -105,7 +110,12 @@ TEST_F(InstalledGame, RunsFromAReadOnlyPrefixAndWritesOnlyUnderTheHome) {
   EXPECT_EQ(std::distance(fs::directory_iterator(work.Path()), fs::directory_iterator()), 1) << "only console.txt";
 }
 
-TEST(DebianPackage, DeclaresWhatTheGameNeeds) {
+// The fields and files of one package.
+struct Package {
+  std::string fields, files;
+};
+
+TEST(DebianPackage, TheProgramAndItsDataComeApartAndDeclareWhatTheGameNeeds) {
   if (!HaveCommand("cpack") || !HaveCommand("dpkg-deb") || !HaveCommand("dpkg-shlibdeps"))
     GTEST_SKIP() << "cpack, dpkg-deb or dpkg-shlibdeps is missing";
   TempFolder out;
@@ -113,23 +123,39 @@ TEST(DebianPackage, DeclaresWhatTheGameNeeds) {
       Shell("cd \"" QF_BUILD_DIR "\" && cpack -G DEB -B \"" + out.Path() + "\" >\"" + out.At("cpack.txt") + "\" 2>&1"),
       0)
       << out.ReadFile("cpack.txt");
-  std::string package;
-  for (const auto& entry : fs::directory_iterator(out.Path()))
-    if (entry.path().extension() == ".deb") package = entry.path().string();
-  ASSERT_FALSE(package.empty()) << out.ReadFile("cpack.txt");
+  std::map<std::string, Package> packages;
+  for (const auto& entry : fs::directory_iterator(out.Path())) {
+    if (entry.path().extension() != ".deb") continue;
+    const std::string deb = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    const std::string package = name.substr(0, name.find('_'));
+    ASSERT_EQ(Shell("dpkg-deb -I \"" + deb + "\" control >\"" + out.At("fields.txt") + "\""), 0);
+    ASSERT_EQ(Shell("dpkg-deb -c \"" + deb + "\" >\"" + out.At("files.txt") + "\""), 0);
+    packages[package] = {out.ReadFile("fields.txt"), out.ReadFile("files.txt")};
+    if (package == "quillfray") {
+      // Stripped: the program carries no symbol table.
+      ASSERT_EQ(Shell("dpkg-deb -x \"" + deb + "\" \"" + out.At("unpacked") + "\""), 0);
+      EXPECT_NE(Shell("readelf -S \"$(find \"" + out.At("unpacked") + "\" -name quillfray -type f)\" | grep -q symtab"), 0);
+    }
+  }
+  ASSERT_EQ(packages.size(), 2u) << out.ReadFile("cpack.txt");
 
-  ASSERT_EQ(Shell("dpkg-deb -f \"" + package + "\" Package Depends >\"" + out.At("fields.txt") + "\""), 0);
-  const std::string fields = out.ReadFile("fields.txt");
-  EXPECT_NE(fields.find("Package: quillfray"), std::string::npos) << fields;
-  for (const char* needed : {"libsdl2", "libfreetype", "libfontconfig", "libgl1", "libgl1-mesa-dri", "fonts-"})
-    EXPECT_NE(fields.find(needed), std::string::npos) << needed << " in\n" << fields;
+  const Package& program = packages["quillfray"];
+  for (const char* needed : {"quillfray-data (= " QF_VERSION ")", "libsdl2", "libfreetype", "libfontconfig", "libgl1,",
+                             "libglx-mesa0", "libegl1", "libgl1-mesa-dri", "fonts-", "Section: games"})
+    EXPECT_NE(program.fields.find(needed), std::string::npos) << needed << " in\n" << program.fields;
+  // A long description below the summary line.
+  EXPECT_NE(program.fields.find("Description: side-view action game with jetpacks and bots\n "), std::string::npos)
+      << program.fields;
+  for (const std::string& path : {std::string("/quillfray\n"), std::string("./usr/share/man/man6/quillfray.6.gz"),
+                                  std::string("./usr/share/applications/") + kAppId + ".desktop"})
+    EXPECT_NE(program.files.find(path), std::string::npos) << path;
+  EXPECT_EQ(program.files.find("/Data/"), std::string::npos) << "the data belongs to quillfray-data";
 
-  ASSERT_EQ(Shell("dpkg-deb -c \"" + package + "\" >\"" + out.At("files.txt") + "\""), 0);
-  const std::string files = out.ReadFile("files.txt");
-  for (const std::string& path :
-       std::vector<std::string>{"./usr/bin/quillfray", "./usr/share/quillfray/Data/QFwep.wtb",
-                                std::string("./usr/share/applications/") + kAppId + ".desktop"})
-    EXPECT_NE(files.find(path), std::string::npos) << path;
+  const Package& data = packages["quillfray-data"];
+  EXPECT_NE(data.fields.find("Architecture: all"), std::string::npos) << data.fields;
+  EXPECT_NE(data.files.find("/Data/QFwep.wtb"), std::string::npos);
+  EXPECT_NE(data.files.find("./usr/share/doc/quillfray-data/copyright"), std::string::npos);
 }
 
 }  // namespace

@@ -207,6 +207,35 @@ TEST_P(RealWindow, AltEnterSwitchesFullScreenAndTheNextStartRemembersIt) {
   EXPECT_NE(folder.ReadFile("Data/settings.cfg").find("Fullscreen=0\n"), std::string::npos);
 }
 
+// Docks match a window to its desktop entry by the window's class, and show the window's icon.
+TEST(RealWindowIdentity, TheClassIsTheDesktopEntrysAndTheIconTheDesktopIcon) {
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+  GameFolder folder;
+  const int game = folder.Start({"-d3d", "--frames", "100000"},
+                                {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_GT(game, 0);
+  const std::string ask = "xprop -display " + display.Name() + " -id \"$(xwininfo -display " + display.Name() +
+                          " -root -tree | awk '/\"QF2\"/ {print $1; exit}')\" WM_CLASS _NET_WM_ICON >\"" +
+                          folder.At("xprop.txt") + "\" 2>&1";
+  std::string properties;
+  for (int wait = 0; wait < 100 && properties.find("Icon (") == std::string::npos; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (std::system(ask.c_str()) == 0) properties = folder.ReadFile("xprop.txt");
+  }
+  kill(game, SIGTERM);
+  EXPECT_EQ(GameFolder::Wait(game), 0) << folder.Errors();
+
+  const std::string entry = ReadWholeFile(SourcePath("packaging/org.example.quillfray.desktop"));
+  const std::size_t key = entry.find("\nStartupWMClass=");
+  ASSERT_NE(key, std::string::npos) << entry;
+  const std::size_t start = key + std::strlen("\nStartupWMClass=");
+  const std::string windowClass = entry.substr(start, entry.find('\n', start) - start);
+  EXPECT_NE(properties.find("WM_CLASS(STRING) = \"" + windowClass + "\", \"" + windowClass + "\""), std::string::npos)
+      << properties.substr(0, 200);
+  EXPECT_NE(properties.find("Icon (128 x 128):"), std::string::npos) << properties.substr(0, 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, RealWindow, testing::Values("-ogl", "-d3d"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param + 1); });
 

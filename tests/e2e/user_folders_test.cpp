@@ -56,4 +56,35 @@ TEST(UserFoldersRun, WrittenFilesGoToTheHomeAndTheUsersFilesJoinTheShipped) {
   EXPECT_EQ(log.find("Animation file \"Data\\LDefault.qfv\""), std::string::npos) << log;
 }
 
+// A home where nothing can be made (its folders are files: root may write anywhere else): the
+// game says so once at the start and plays on, and each lost save names its real reason.
+TEST(UserFoldersRun, AnUnwritableHomeIsSaidAtTheStartAndEveryLostSaveWithItsReason) {
+  GameFolder shipped;
+  TempFolder home;
+  home.WriteFile(".config", "");
+  home.WriteFile(".local", "");
+  home.WriteFile("script.txt", ConsoleCommand(2, "map dm1 2") + "60 key tap F12\n");
+  ASSERT_EQ(RunProgram({QF_BINARY, "--frames", "80", "--fixed-step", "--seed", "1", "--script", home.At("script.txt"),
+                        "--console-log", home.At("console.txt")},
+                       shipped.Path(),
+                       {{"HOME", home.Path()}, {"XDG_CONFIG_HOME", ""}, {"XDG_STATE_HOME", ""}, {"XDG_DATA_HOME", ""}},
+                       home.At("stderr.txt")),
+            0)
+      << home.ReadFile("stderr.txt");
+
+  const std::string notADirectory = ": Not a directory";
+  EXPECT_EQ(home.ReadFile("stderr.txt"),
+            "quillfray: Settings, replays and screenshots will not be saved: cannot make the folder " +
+                home.At(".config/quillfray") + notADirectory + "\n");
+  const std::string console = home.ReadFile("console.txt");
+  EXPECT_NE(console.find("\nLoad successful.\n"), std::string::npos) << console;
+  for (const std::string& lost :
+       {"Unable to save screenshot \"" + home.At(".local/share/quillfray/Screenshots/Screen0.tga") +
+            "\": cannot make the folder " + home.At(".local/share/quillfray/Screenshots") + notADirectory,
+        "Unable to save the options: cannot make the folder " + home.At(".config/quillfray") + notADirectory,
+        "Unable to save the replay \"" + home.At(".local/share/quillfray/Replays/"),
+        "\": cannot make the folder " + home.At(".local/share/quillfray/Replays") + notADirectory})
+    EXPECT_NE(console.find(lost), std::string::npos) << lost << "\n" << console;
+}
+
 }  // namespace
