@@ -46,6 +46,8 @@ class BotBrainTest : public testing::Test {
     std::snprintf(bots, sizeof bots, "bot\n{\nname=Brainy\ncamp=%d\nacc=%g\n}\n", camp, acc);
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", bots);
     scoped.Folder().WriteFile("Data/QFwep.wtb", kPlatinumOnly);
+    // As in a run of games, each game's generator goes on where the last one stopped.
+    if (game) scoped.App().Random().Seed(game->random.State());
     game = std::make_unique<Game>(clients, mode);
     GameMap map;
     for (const WorldRect& r : platforms) map.addPlatform(r.x1, r.y1, r.x2, r.y2);

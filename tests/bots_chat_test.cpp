@@ -84,13 +84,14 @@ TEST(ChatFile, MissingFilesAreLoggedAndLeaveNothing) {
   ScopedApplication scoped;
   std::vector<ChatSet> sets;
   std::vector<ChatResponse> responses;
-  LoadChatSets("Data\\BotFiles\\Nope.cfg", sets);
-  LoadResponses("Data\\BotFiles\\Nada.cfg", responses);
+  std::vector<std::string> log;
+  const LogSink sink = [&log](const std::string& line) { log.push_back(line); };
+  LoadChatSets("Data\\BotFiles\\Nope.cfg", sets, sink);
+  LoadResponses("Data\\BotFiles\\Nada.cfg", responses, sink);
   EXPECT_TRUE(sets.empty());
   EXPECT_TRUE(responses.empty());
-  const std::string log = scoped.LogText();
-  EXPECT_NE(log.find("Unable to open chat file \"Data\\BotFiles\\Nope.cfg\""), std::string::npos) << log;
-  EXPECT_NE(log.find("Unable to open response file \"Data\\BotFiles\\Nada.cfg\""), std::string::npos) << log;
+  EXPECT_EQ(log, (std::vector<std::string>{"Unable to open chat file \"Data\\BotFiles\\Nope.cfg\"",
+                                           "Unable to open response file \"Data\\BotFiles\\Nada.cfg\""}));
 }
 
 TEST(ChatText, ReplaceFirstAndHeardLineNormalising) {
@@ -115,24 +116,24 @@ TEST(ChatAnswers, TriggersMatchWholeWordsAndAChosenResponseRestsFor500Units) {
   std::vector<ChatResponse> responses;
   ParseResponses("hello,there\n{\nHi!\n}\nhi, hey\n{\nYo!\n}\n#random#\n{\nWhatever.\n}\n", responses);
 
-  EXPECT_EQ(FindResponse(responses, ""), kNoAnswer);        // no word: not even #random# matches
-  EXPECT_EQ(FindResponse(responses, "Hey!"), "Whatever.");  // " hey" can never match
+  EXPECT_EQ(FindResponse(responses, "", scoped.App().Random()), kNoAnswer);        // no word: not even #random# matches
+  EXPECT_EQ(FindResponse(responses, "Hey!", scoped.App().Random()), "Whatever.");  // " hey" can never match
   EXPECT_EQ(responses[2].cooldown, 500.0f);
-  EXPECT_EQ(FindResponse(responses, "Hey!"), kNoAnswer);
-  EXPECT_EQ(FindResponse(responses, "shellohi"), kNoAnswer);  // whole words only
-  EXPECT_EQ(FindResponse(responses, "Hello-there"), "Hi!");
-  EXPECT_EQ(FindResponse(responses, "Hello there"), kNoAnswer);  // cooling down
+  EXPECT_EQ(FindResponse(responses, "Hey!", scoped.App().Random()), kNoAnswer);
+  EXPECT_EQ(FindResponse(responses, "shellohi", scoped.App().Random()), kNoAnswer);  // whole words only
+  EXPECT_EQ(FindResponse(responses, "Hello-there", scoped.App().Random()), "Hi!");
+  EXPECT_EQ(FindResponse(responses, "Hello there", scoped.App().Random()), kNoAnswer);  // cooling down
 
   CoolResponses(responses, 499.0f);
-  EXPECT_EQ(FindResponse(responses, "HELLO"), kNoAnswer);
+  EXPECT_EQ(FindResponse(responses, "HELLO", scoped.App().Random()), kNoAnswer);
   CoolResponses(responses, 3.0f);
   EXPECT_EQ(responses[0].cooldown, 0.0f);  // floored, never negative
   // Both rested responses match again; whichever answers first, the other answers next.
-  const std::string first = FindResponse(responses, "HELLO");
-  const std::string second = FindResponse(responses, "HELLO");
+  const std::string first = FindResponse(responses, "HELLO", scoped.App().Random());
+  const std::string second = FindResponse(responses, "HELLO", scoped.App().Random());
   EXPECT_TRUE((first == "Hi!" && second == "Whatever.") || (first == "Whatever." && second == "Hi!"))
       << first << " / " << second;
-  EXPECT_EQ(FindResponse(responses, "HELLO"), kNoAnswer);
+  EXPECT_EQ(FindResponse(responses, "HELLO", scoped.App().Random()), kNoAnswer);
 }
 
 constexpr const char* kBots =
@@ -146,7 +147,6 @@ class BotChatTest : public testing::Test {
   BotChatTest() {
     scoped.Folder().WriteFile(
         "Data/QFwep.wtb", "[Platinum]\nTemplate=Platinum\nName=Platinum Pistol\nHand=2,1\nFire=-8,-3\nAmmo=8\n[End]\n");
-    scoped.App().SetPlayerName("Zed");
   }
 
   void Start(const std::string& chat, const std::string& responses = "", int clients = 3,
@@ -155,6 +155,7 @@ class BotChatTest : public testing::Test {
     scoped.Folder().WriteFile("Data/BotFiles/Chat.cfg", chat);
     scoped.Folder().WriteFile("Data/BotFiles/Response.cfg", responses);
     game = std::make_unique<Game>(clients, Game::kFreeForAll);
+    game->playerName = "Zed";
     GameMap map;
     map.addPlatform(-300, 0, 300, 40);
     map.spawnPoints = {{0, -20, 0}};
@@ -248,12 +249,12 @@ TEST_F(BotChatTest, ALineNamingARandomSoldierIsDroppedWhenTheDrawIsTheSpeaker) {
   // With two soldiers of the same name every draw is "the speaker".
   Start(kTalker, "", 2, "bot\n{\nname=Ann\nchat=Talker\nchatty_event=99\n}\n");
   Soldier& bot = game->soldiers[1];
-  scoped.App().SetPlayerName(bot.name);
+  game->playerName = bot.name;
   EXPECT_EQ(RaiseUntilSaid(bot, kChatHello), "");
   EXPECT_EQ(Lower(RaiseUntilSaid(bot, kChatMisc)), "nice weather.");
 
   // With someone else to name, the line is said with a nickname or the player's name.
-  scoped.App().SetPlayerName("Zed");
+  game->playerName = "Zed";
   std::string line;
   for (int i = 0; i < 50 && Lower(line) != "hi zed"; ++i) line = RaiseUntilSaid(bot, kChatHello);
   EXPECT_EQ(Lower(line), "hi zed");

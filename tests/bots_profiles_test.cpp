@@ -49,7 +49,7 @@ TEST(BotProfiles, ReadsBlocksByTheFileRules) {
       "{\n"
       "  acc=-1e30\n"
       "}\n",
-      kChatSets);
+      kChatSets, scoped.App().Random());
   ASSERT_EQ(profiles.Count(), 4);
   const BotProfile& ada = profiles.ProfileAt(0);
   EXPECT_EQ(ada.name, "Ada");
@@ -76,7 +76,8 @@ TEST(BotProfiles, ReadsBlocksByTheFileRules) {
 TEST(BotProfiles, NamesRepeatWithThePassNumber) {
   ScopedApplication scoped(7);
   BotProfiles profiles;
-  profiles.ParseBotProfiles("bot\n{\nname=A\n}\nbot\n{\nname=B\n}\nbot\n{\nname=C\n}\n", kChatSets);
+  profiles.ParseBotProfiles("bot\n{\nname=A\n}\nbot\n{\nname=B\n}\nbot\n{\nname=C\n}\n", kChatSets,
+                            scoped.App().Random());
   const std::vector<int> order = profiles.Order();
   ASSERT_EQ(std::set<int>(order.begin(), order.end()), (std::set<int>{0, 1, 2}));
 
@@ -105,7 +106,7 @@ TEST(BotProfiles, TheOrderIsDrawnFromThePoolWithTheGameGenerator) {
       pool.erase(pool.begin() + k);
     }
     BotProfiles profiles;
-    profiles.ParseBotProfiles("bot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\n", kChatSets);
+    profiles.ParseBotProfiles("bot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\nbot\n}\n", kChatSets, scoped.App().Random());
     EXPECT_EQ(profiles.Order(), expected) << seed;
     identity += profiles.Order() == std::vector<int>{0, 1, 2, 3, 4, 5} ? 1 : 0;
   }
@@ -115,12 +116,14 @@ TEST(BotProfiles, TheOrderIsDrawnFromThePoolWithTheGameGenerator) {
 TEST(BotProfiles, MissingFileLeavesNoProfiles) {
   ScopedApplication scoped;
   BotProfiles profiles;
-  profiles.LoadBotProfiles(BotProfiles::kPath, kChatSets);
+  std::vector<std::string> logged;
+  profiles.LoadBotProfiles(BotProfiles::kPath, kChatSets, scoped.App().Random(),
+                           [&logged](const std::string& line) { logged.push_back(line); });
   EXPECT_EQ(profiles.Count(), 0);
   std::string name = "x";
   EXPECT_EQ(profiles.TakeNextProfile(name), -1);
   EXPECT_EQ(name, "");
-  EXPECT_EQ(scoped.LogText(), "Unable to open bot file \"Data\\BotFiles\\Bots.cfg\"\n");
+  EXPECT_EQ(logged, std::vector<std::string>{"Unable to open bot file \"Data\\BotFiles\\Bots.cfg\""});
 }
 
 }  // namespace

@@ -260,7 +260,8 @@ TEST(ContentTables, TheGameReadsEveryWeaponAsItsKindAndEveryProfileWithItsChatSe
   std::vector<std::string> chatSetNames;
   for (const ChatSet& set : ReadChatSets()) chatSetNames.push_back(set.name);
   BotProfiles profiles;
-  profiles.ParseBotProfiles(ReadWholeFile(kData + "BotFiles/Bots.cfg"), chatSetNames);
+  RandomGenerator random;
+  profiles.ParseBotProfiles(ReadWholeFile(kData + "BotFiles/Bots.cfg"), chatSetNames, random);
   ASSERT_GE(profiles.Count(), 16);
   for (int i = 0; i < profiles.Count(); ++i) {
     const BotProfile& profile = profiles.ProfileAt(i);

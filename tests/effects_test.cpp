@@ -114,18 +114,18 @@ TEST_F(EffectsTest, AMuzzleFlashShowsForFiveFrames) {
 }
 
 TEST_F(EffectsTest, AShellDiesWhenItHasSpunPast500OrComeToRestOrLeftTheWorld) {
-  ShellCasing spinning(false, {0, -200}, {0.3f, -1});
+  ShellCasing spinning(false, {0, -200}, {0.3f, -1}, game->random);
   spinning.SetSpin(100);
   EXPECT_EQ(Live(spinning, *game, 100), 6);
 
   // Dropped onto the floor, it bounces until its spin has all but gone.
-  ShellCasing dropped(true, {0, -20}, {0.3f, -1});
+  ShellCasing dropped(true, {0, -20}, {0.3f, -1}, game->random);
   EXPECT_LT(Live(dropped, *game, 5000), 5000);
   EXPECT_GT(dropped.Position().y, -10);
   EXPECT_LT(dropped.Position().y, 0);
 
   // Spinning backwards it never passes 500; below the world it goes all the same.
-  ShellCasing lost(false, {500, 0}, {0, 5});
+  ShellCasing lost(false, {500, 0}, {0, 5}, game->random);
   lost.SetSpin(-1);
   EXPECT_LT(Live(lost, *game, 5000), 5000);
   EXPECT_GT(lost.Position().y, game->Bounds().y2);
@@ -164,7 +164,7 @@ TEST_F(EffectsTest, AHeadBurstsIntoBloodWhenItsTimeIsUp) {
 }
 
 TEST_F(EffectsTest, AHelmetSettlesOnTheFloorAndIsGoneAfter400Frames) {
-  FlyingHelmet helmet({0, -30}, {1.5f, -2});
+  FlyingHelmet helmet({0, -30}, {1.5f, -2}, game->random);
   for (int i = 0; i < 300; ++i) helmet.Update(*game);
   EXPECT_NEAR(helmet.Position().y, -4, 0.5f);
   EXPECT_EQ(helmet.Velocity().y, 0.0f);
@@ -173,7 +173,7 @@ TEST_F(EffectsTest, AHelmetSettlesOnTheFloorAndIsGoneAfter400Frames) {
 }
 
 TEST_F(EffectsTest, ALimbFliesTurningAndDiesOnLandingOrOutsideTheWorld) {
-  Limb inAir({0, -200}, {3, 0}, {0, -1});
+  Limb inAir({0, -200}, {3, 0}, {0, -1}, game->random);
   inAir.Update(*game);
   EXPECT_FALSE(inAir.IsDead());
   WorldPoint a, b;
@@ -181,12 +181,12 @@ TEST_F(EffectsTest, ALimbFliesTurningAndDiesOnLandingOrOutsideTheWorld) {
   // Its length stays whatever way it has turned.
   EXPECT_NEAR(Distance(a.x, a.y, b.x, b.y), 6.0f, 1e-4f);
 
-  Limb gone({0, game->Bounds().y2 - 1}, {3, 0}, {0, 3});
+  Limb gone({0, game->Bounds().y2 - 1}, {3, 0}, {0, 3}, game->random);
   gone.Update(*game);
   EXPECT_TRUE(gone.IsDead());
 
   // On the floor a limb sooner or later stops or vanishes.
-  Limb landing({0, -10}, {3, 0}, {0.5f, 2});
+  Limb landing({0, -10}, {3, 0}, {0.5f, 2}, game->random);
   EXPECT_LT(Live(landing, *game, 2000), 2000);
 }
 

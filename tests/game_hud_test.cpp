@@ -136,7 +136,7 @@ class HudDrawTest : public GLFixture {
   }
   void SpawnPlayer() {
     Soldier& player = game->Player();
-    player.Spawn(game->map.bounds);
+    player.Spawn(game->map.bounds, game->random);
   }
   Shot Draw() {
     renderer->FillRect(0, 0, 800, 600, Colour(255, 255, 255));
@@ -229,7 +229,7 @@ TEST_F(HudDrawTest, ScoreboardListsTheLeaderOnTopAndDimsTheDead) {
   Start(3, Game::kFreeForAll);
   game->SoldierAt(0).frags = 1;
   game->SoldierAt(1).frags = 4;  // the leader, alive
-  game->SoldierAt(1).Spawn(game->map.bounds);
+  game->SoldierAt(1).Spawn(game->map.bounds, game->random);
   const Shot shot = Draw();
   // Rows at 556 (slot 1), 570 (slot 0), 584 (slot 2), each about 14 pixels high.
   const Band top = ReadBand(shot, 0, 553, 200, 565);

@@ -29,7 +29,7 @@ TEST(ResultsScene, TenRemainsForEverySoldierBeyondThePodiumAndASkylineInRange) {
     std::size_t totalRemains;  // the list keeps growing across games
   };
   for (const Case& c : {Case{1, 0}, Case{3, 0}, Case{4, 10}, Case{7, 50}}) {
-    scene.Prepare(c.soldiers);
+    scene.Prepare(c.soldiers, scoped.App().Random());
     ASSERT_EQ(scene.remains.size(), c.totalRemains) << c.soldiers;
   }
   for (std::size_t i = 0; i < scene.remains.size(); ++i) {
@@ -42,7 +42,7 @@ TEST(ResultsScene, TenRemainsForEverySoldierBeyondThePodiumAndASkylineInRange) {
   }
   for (int seed = 1; seed <= 20; ++seed) {
     ScopedApplication seeded(static_cast<unsigned>(seed));
-    scene.Prepare(0);
+    scene.Prepare(0, seeded.App().Random());
     for (const float height : scene.skyline) EXPECT_TRUE(height >= 20.0f && height <= 265.0f) << seed;
   }
 }
@@ -139,7 +139,7 @@ TEST_F(ResultsDrawTest, ATeamGameShowsOnlyTheScoresWithTheLeaderOnTopAndRedOnATi
     Start(3, Game::kTeamGame);
     game->teamScores[Game::kBlue] = c.blue;
     game->teamScores[Game::kRed] = c.red;
-    scene.Prepare(10);  // remains that a team game does not show
+    scene.Prepare(10, game->random);  // remains that a team game does not show
     const Shot shot = Draw();
     const Region top = Read(shot, 300, 280, 500, 299);
     const Region bottom = Read(shot, 300, 300, 500, 320);

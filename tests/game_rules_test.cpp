@@ -289,4 +289,43 @@ TEST_F(GameRulesTest, LeavingTheGameLogsTheAverageSpeedFactor) {
   EXPECT_NE(scoped.LogText().find("Average SF for game: 1.000000"), std::string::npos) << scoped.LogText();
 }
 
+TEST_F(GameRulesTest, AMatchDrawsOnlyFromItsOwnGeneratorAndHandsWhatItAsksForToItsOwner) {
+  const unsigned runState = scoped.App().Random().State();
+  auto game = Start(4, Game::kFreeForAll);
+  const unsigned matchState = game->random.State();
+  for (int frame = 0; frame < 400; ++frame) game->RunFrame();
+  EXPECT_EQ(scoped.App().Random().State(), runState);
+  EXPECT_NE(game->random.State(), matchState);
+
+  MatchEvents events;
+  game->TakeEvents(events);
+  Soldier& victim = game->SoldierAt(2);
+  if (!victim.alive) game->Respawn(victim);
+  victim.Die(*game, 1, kDeathShot);
+  game->TakeEvents(events);
+  const auto has = [&events](MatchEvent::Kind kind, const std::string& text) {
+    for (const MatchEvent& event : events)
+      if (event.kind == kind && event.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(MatchEvent::kPlaySound, "die4.wav"));
+  EXPECT_TRUE(has(MatchEvent::kConsoleLine, victim.name));
+  game->TakeEvents(events);
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GameRulesTest, TheSpeedOfAFrameComesFromItsInputAndAPauseInItStopsIt) {
+  auto game = Start(2, Game::kFreeForAll);
+  FrameInput input;
+  input.rawFactor = 2.0f;
+  input.timeScale = 0.25f;
+  game->RunFrame(input);
+  EXPECT_FLOAT_EQ(game->SpeedFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(game->TimeScale(), 0.25f);
+  input.events = {{GameEvent::kKey, key::kP, ""}};
+  game->RunFrame(input);
+  EXPECT_TRUE(game->IsPaused());
+  EXPECT_FLOAT_EQ(game->SpeedFactor(), 0.0f);
+}
+
 }  // namespace

@@ -90,8 +90,9 @@ TEST(ShippedMaps, ASoldierAtEverySpawnPointDropsOntoAFloor) {
   for (const char* name : kShipped) {
     GameMap map = Load(name);
     for (const SpawnPoint& s : map.spawnPoints) {
+      RandomGenerator random;
       Soldier soldier;
-      soldier.Spawn(map.bounds);
+      soldier.Spawn(map.bounds, random);
       soldier.position = {s.x, s.y};
       SoldierWorld world{map, body, arms, 1.0f};
       for (int frame = 0; frame < 40 && soldier.standingOn == nullptr; ++frame) soldier.Update(world);

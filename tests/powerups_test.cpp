@@ -239,8 +239,8 @@ TEST_F(PowerupTest, AWeaponPowerupNamingNoWeaponIsNeverTakenNorDrawn) {
   Update(5);
   EXPECT_TRUE(powerup.present);
   EXPECT_EQ(game->Player().weapons.size(), 1u);
-  EXPECT_FALSE(InGameLook(powerup, Table()).drawn);
-  EXPECT_FALSE(EditorLook(powerup, Table()).drawn);
+  EXPECT_FALSE(InGameLook(powerup, Table(), WorldSprites{}).drawn);
+  EXPECT_FALSE(EditorLook(powerup, Table(), WorldSprites{}).drawn);
   EXPECT_EQ(PowerupLabel(powerup, Table()), "");
 }
 
@@ -286,18 +286,18 @@ TEST_F(PowerupTest, LooksFollowTheKindAndThePulse) {
     powerup.kind = c.kind;
     powerup.itemName = c.item;
     powerup.pulse = c.pulse;
-    const PowerupLook look = InGameLook(powerup, Table());
+    const PowerupLook look = InGameLook(powerup, Table(), WorldSprites{});
     EXPECT_TRUE(look.drawn) << c.kind;
     EXPECT_FLOAT_EQ(look.scale, c.scale) << c.kind;
     EXPECT_EQ(look.alpha, c.alpha) << c.kind;
-    const PowerupLook editor = EditorLook(powerup, Table());
+    const PowerupLook editor = EditorLook(powerup, Table(), WorldSprites{});
     EXPECT_FLOAT_EQ(editor.scale, c.editorScale) << c.kind;
     EXPECT_EQ(editor.alpha, 200) << c.kind;
     EXPECT_EQ(PowerupLabel(powerup, Table()), c.label);
   }
   powerup.kind = 7;
-  EXPECT_FALSE(InGameLook(powerup, Table()).drawn);
-  EXPECT_FALSE(EditorLook(powerup, Table()).drawn);
+  EXPECT_FALSE(InGameLook(powerup, Table(), WorldSprites{}).drawn);
+  EXPECT_FALSE(EditorLook(powerup, Table(), WorldSprites{}).drawn);
 }
 
 }  // namespace

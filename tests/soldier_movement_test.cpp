@@ -20,7 +20,7 @@ class SoldierMovementTest : public testing::Test {
     bouncer_ = const_cast<Platform*>(bouncer);
     bouncer_->setBounce(0, -7);
     map.rebuildBounds();
-    soldier.Spawn(map.bounds);
+    soldier.Spawn(map.bounds, random);
   }
 
   SoldierFrameEvents Step(float speedFactor = 1.0f) {
@@ -42,6 +42,7 @@ class SoldierMovementTest : public testing::Test {
   const Platform* wall;
   const Platform* bouncer;
   Platform* bouncer_;
+  RandomGenerator random;
   Soldier soldier;
 };
 
@@ -282,8 +283,9 @@ TEST(SoldierOnShippedMaps, EverySpawnPointLandsOnAFloor) {
     std::fclose(file);
     SoldierWorld world{map, body, arms, 1.0f};
     for (const SpawnPoint& point : map.spawnPoints) {
+      RandomGenerator random;
       Soldier soldier;
-      soldier.Spawn(map.bounds);
+      soldier.Spawn(map.bounds, random);
       soldier.position = {point.x, point.y};
       for (int frame = 0; frame < 40; ++frame) soldier.Update(world);
       EXPECT_TRUE(soldier.alive) << name << " " << point.x << "," << point.y;

@@ -207,7 +207,7 @@ TEST_F(Projectiles, ARocketExplodesWhereItMeetsAWallAndCreditsItsOwner) {
 }
 
 TEST_F(Projectiles, GrenadesBounceOnFloorsComeToRestAndGoOffAfterTheirFuse) {
-  auto made = std::make_unique<Grenade>(-1, WorldPoint{300, 370}, WorldPoint{1, 3});
+  auto made = std::make_unique<Grenade>(-1, WorldPoint{300, 370}, WorldPoint{1, 3}, game.random);
   Grenade* grenade = made.get();
   game.AddWorldObject(std::move(made), kEffectCore);
   EXPECT_EQ(grenade->Kind(), 2);
@@ -239,8 +239,9 @@ TEST_F(Projectiles, GrenadesBounceOnFloorsComeToRestAndGoOffAfterTheirFuse) {
 }
 
 TEST_F(Projectiles, AGrenadeThatFallsOffTheWorldGoesOffWithTheBigShake) {
-  game.AddWorldObject(std::make_unique<Grenade>(-1, WorldPoint{-200, game.Bounds().y2 - 5}, WorldPoint{0, 10}),
-                      kEffectCore);
+  game.AddWorldObject(
+      std::make_unique<Grenade>(-1, WorldPoint{-200, game.Bounds().y2 - 5}, WorldPoint{0, 10}, game.random),
+      kEffectCore);
   EXPECT_EQ(FramesUntilGone<Grenade>(5), 1);
   EXPECT_FLOAT_EQ(game.cameraShake, 20);
 }
@@ -278,7 +279,7 @@ TEST_F(Projectiles, ChargesStickToTheFaceTheyTouchAndBlowOnceWhenKilled) {
 
 TEST_F(Projectiles, FlamesBurnSoldiersTheyTouchAndGrowAsTheyFade) {
   Soldier& target = Place(1, 300, 380);
-  auto made = std::make_unique<Flame>(2, WorldPoint{296, 380}, WorldPoint{0, 0});
+  auto made = std::make_unique<Flame>(2, WorldPoint{296, 380}, WorldPoint{0, 0}, game.random);
   Flame* flame = made.get();
   game.AddWorldObject(std::move(made), kEffectCore);
   game.UpdateWorldObjects();
@@ -294,7 +295,7 @@ TEST_F(Projectiles, FlamesBurnSoldiersTheyTouchAndGrowAsTheyFade) {
   // Burnt to death: credited to the flame's owner.
   Place(2, 100, 380);
   target.health = 0.3f;
-  game.AddWorldObject(std::make_unique<Flame>(2, WorldPoint{296, 380}, WorldPoint{0, 0}), kEffectCore);
+  game.AddWorldObject(std::make_unique<Flame>(2, WorldPoint{296, 380}, WorldPoint{0, 0}, game.random), kEffectCore);
   game.UpdateWorldObjects();
   game.UpdateWorldObjects();
   EXPECT_FALSE(target.alive);

@@ -170,6 +170,7 @@ void Application::Frame() {
       RunGameFrame();
     else
       game->RunResultsFrame();
+    PlayGameEvents();
     pendingEvents.clear();
     if (game->IsFinished()) {
       // A replay chosen from the list goes back to the list, still showing where it was.
@@ -372,6 +373,7 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
     StopSound("MenuMusic.wav");
     CloseGame();
     game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);
+    PlayGameEvents();
     game->HandleCommand(command::kOpenEditor);
     SetUpGame();
     return;
@@ -405,12 +407,54 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
 
 void Application::BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode) {
   StopSound("MenuMusic.wav");
-  game.reset();
+  ReleaseGame();
   game = std::make_unique<::Game>(maxClients, mode);
   game->TakeMap(std::move(map));
   game->map.fileName = mapFile;
   if (console) console->Print("Load successful.");
   SetUpGame();
+}
+
+void Application::PlayGameEvents() {
+  if (!game) return;
+  game->TakeEvents(gameEvents);
+  for (const MatchEvent& event : gameEvents) {
+    switch (event.kind) {
+      case MatchEvent::kPlaySound:
+      case MatchEvent::kLoopSound:
+        PlaySound(event.text, event.kind == MatchEvent::kLoopSound);
+        break;
+      case MatchEvent::kStopSound:
+        StopSound(event.text);
+        break;
+      case MatchEvent::kConsoleLine:
+        if (console) console->Print("%s", event.text.c_str());
+        break;
+      case MatchEvent::kLogLine:
+        Log("%s", event.text.c_str());
+        break;
+      case MatchEvent::kTimeScaleTarget:
+        SetTimeScaleTarget(event.value);
+        break;
+    }
+  }
+}
+
+void Application::ReleaseGame() {
+  if (!game) return;
+  PlayGameEvents();
+  // A shot asked for this frame is still saved; its report would reach a game no longer here.
+  if (renderer) renderer->ForgetScreenshotReports();
+  game->WriteStats();
+  PlayGameEvents();
+  // The run's generator goes on from where the game left it, as one sequence.
+  random.Seed(game->random.State());
+  game.reset();
+  StopSound("Flamer.wav");
+  StopSound("Jetpack.wav");
+  StopSound("GameMusic01.wav");
+  if (preferences.music) PlaySound("GameMusicEnd.wav", false);
+  Log("Average SF for game: %f", timer->AverageRawFactor());
 }
 
 void Application::SetUpGame() {
@@ -422,6 +466,7 @@ void Application::SetUpGame() {
   game->SetBotSkill(botSkill);
   timer->Update();
   game->SetUpPlayers();
+  PlayGameEvents();
 }
 
 void Application::DestroyGame() { CloseGame(); }

@@ -13,6 +13,7 @@
 #include "app/user_folders.h"
 #include "bots/bot_skill.h"
 #include "game/frame_input.h"
+#include "game/match_events.h"
 #include "game/replay.h"
 #include "platform/clock.h"
 
@@ -178,7 +179,6 @@ class Application {
   float SpeedFactor() const;
   void SetTimeScaleTarget(float value) { timer->SetTargetScale(value); }
   int FramesPerSecond() const { return static_cast<int>(timer->FramesPerSecond()); }
-  bool AdmitsEffect(int level) const { return preferences.AdmitsEffect(level, FramesPerSecond()); }
 
   void RescanMaps();
   const std::vector<MapEntry>& Maps() const { return maps; }
@@ -273,6 +273,12 @@ class Application {
   void DrawReplayOverlay(::Renderer& target) const;
   // Saves the recording, ends a replay, and destroys the game.
   void CloseGame();
+  // Plays what the game asked for since the last time: sounds, console and log lines, the
+  // slow-motion target.
+  void PlayGameEvents();
+  // The running game's statistics and last requests, then the game itself; the run's
+  // generator takes over where the game's stopped.
+  void ReleaseGame();
   // Gives the player's own settings back after a replay.
   void EndPlayback();
 
@@ -298,6 +304,8 @@ class Application {
   Preferences networkSavedPreferences;
   BotSkill networkSavedBotSkill = BotSkill::kNormal;
 
+  // What the game asked for in its last frame, kept to reuse the storage.
+  MatchEvents gameEvents;
   // Events for the game that arrived since the last frame of play, in order.
   std::vector<GameEvent> pendingEvents;
   std::unique_ptr<Replay> recording;

@@ -262,14 +262,16 @@ void Application::RunNetworkFrame(const net::FrameSet& set) {
     for (const std::uint8_t code : set.inputs[0].commands) input.events.push_back({GameEvent::kCommand, code, ""});
   }
   for (std::size_t slot = 1; slot < set.inputs.size(); ++slot)
-    input.peers.push_back({set.inputs[slot].heldActions, {set.inputs[slot].commands.begin(), set.inputs[slot].commands.end()}});
+    input.peers.push_back(
+        {set.inputs[slot].heldActions, {set.inputs[slot].commands.begin(), set.inputs[slot].commands.end()}});
 
   const bool recordingFrame = recording && recording->stopReason.empty();
   if (recordingFrame && recording->frames.empty()) recording->fragLimit = game->GetFragLimit();
   timer->UseReading(input.rawFactor, input.timeScale, static_cast<float>(input.framesPerSecond));
   game->RunFrame(input);
+  PlayGameEvents();
   const bool checksumDue = Replay::ChecksumAfter(networkFrame);
-  const std::uint64_t checksum = checksumDue ? WorldChecksum(*game, random.State()) : 0;
+  const std::uint64_t checksum = checksumDue ? WorldChecksum(*game, game->random.State()) : 0;
   if (recordingFrame) {
     recording->frames.push_back(std::move(input));
     if (checksumDue) recording->checksums.push_back(checksum);

@@ -128,13 +128,14 @@ void Application::RunGameFrame() {
 
   timer->UseReading(input.rawFactor, input.timeScale, static_cast<float>(input.framesPerSecond));
   game->RunFrame(input);
+  PlayGameEvents();
 
   if (playback) {
     CheckReplayFrame(playback->next++);
   } else if (recordingFrame) {
     recording->frames.push_back(std::move(input));
     if (Replay::ChecksumAfter(recording->frames.size() - 1))
-      recording->checksums.push_back(WorldChecksum(*game, random.State()));
+      recording->checksums.push_back(WorldChecksum(*game, game->random.State()));
   }
 }
 
@@ -142,7 +143,7 @@ void Application::CheckReplayFrame(std::size_t frame) {
   if (!Replay::ChecksumAfter(frame) || playback->outOfStepAt >= 0) return;
   const std::size_t index = frame / Replay::kChecksumInterval;
   if (index >= playback->replay.checksums.size()) return;
-  if (WorldChecksum(*game, random.State()) == playback->replay.checksums[index]) return;
+  if (WorldChecksum(*game, game->random.State()) == playback->replay.checksums[index]) return;
   playback->outOfStepAt = static_cast<int>(frame + 1);
   Log("Replay out of step at frame %d", playback->outOfStepAt);
   if (console) console->Print("Replay out of step at frame %d", playback->outOfStepAt);
@@ -174,7 +175,7 @@ void Application::FinishRecording() {
 void Application::CloseGame() {
   FinishRecording();
   pendingEvents.clear();
-  game.reset();
+  ReleaseGame();
   EndPlayback();
   EndNetworkGame();
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
+
+// Where a loader that has no log of its own sends its lines; empty drops them.
+using LogSink = std::function<void(const std::string&)>;
 
 // Log.txt: one formatted line per event, flushed at once so a crash loses nothing already said.
 class LogFile {

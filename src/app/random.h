@@ -11,6 +11,8 @@ class RandomGenerator {
   // The whole state: seeding with it continues the same sequence.
   unsigned State() const { return state; }
   int Next();
+  // a + (b - a) * r / 32767 for the next r.
+  float Range(float a, float b);
 
  private:
   unsigned state;
@@ -18,7 +20,3 @@ class RandomGenerator {
 
 // a + (b - a) * r / 32767 for a drawn r, so both ends can occur.
 inline float RangeAt(float a, float b, int r) { return a + (b - a) * static_cast<float>(r) / 32767.0f; }
-
-// Draws from the application's generator.
-int RandomInt();
-float RandomRange(float a, float b);

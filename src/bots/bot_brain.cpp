@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
 #include "bots/bot_skill.h"
@@ -30,25 +29,25 @@ constexpr float kCoverHeight = 3.0f;
 // Another soldier standing still this near is already lying in wait here.
 constexpr float kCampCrowding = 75.0f;
 
-int RandomDirection() { return 1 + RandomInt() % 2; }
+int RandomDirection(Game& game) { return 1 + game.RandomInt() % 2; }
 int Opposite(int direction) { return direction == Soldier::kLeft ? Soldier::kRight : Soldier::kLeft; }
 
 bool Restless(const Soldier& bot) { return bot.bot.quietTime > kRestlessTime; }
 
 // A team bot roams towards the enemy's side three times in four; a hurt skilled bot heads for
 // health or armour it can walk to.
-int RoamingDirection(const Soldier& bot, const Game& game, const BotTraits& traits) {
+int RoamingDirection(const Soldier& bot, Game& game, const BotTraits& traits) {
   if (traits.mendBelow > 0.0f && bot.health < traits.mendBelow) {
     const int mending = DirectionToMending(bot, game);
     if (mending != Soldier::kNone) return mending;
   }
-  if (!game.teamGame) return RandomDirection();
-  const int roll = RandomInt() % 4;
+  if (!game.teamGame) return RandomDirection(game);
+  const int roll = game.RandomInt() % 4;
   const int enemySide = DirectionToEnemySide(bot, game);
   if (enemySide == Soldier::kNone) return 1 + roll % 2;
   return roll != 0 ? enemySide : Opposite(enemySide);
 }
-bool ChanceHits(int percent) { return RandomInt() % 100 <= percent; }
+bool ChanceHits(Game& game, int percent) { return game.RandomInt() % 100 <= percent; }
 
 int KindOf(const Soldier& bot) {
   const Weapon* weapon = bot.CurrentWeaponObject();
@@ -61,14 +60,14 @@ void StandUp(Soldier& bot) {
   if (bot.crouched) bot.ToggleCrouch();
 }
 
-void StartJetBurst(Soldier& bot) {
-  if (bot.jetFuel > 0.0f) bot.bot.jetTimer = RandomRange(100.0f, 500.0f);
+void StartJetBurst(Soldier& bot, Game& game) {
+  if (bot.jetFuel > 0.0f) bot.bot.jetTimer = game.RandomRange(100.0f, 500.0f);
 }
 
 // The jetpack when there is fuel and a coin says so, else a jump.
-void JetOrJump(Soldier& bot) {
-  if (bot.jetFuel > 0.0f && RandomInt() % 2 != 0)
-    StartJetBurst(bot);
+void JetOrJump(Soldier& bot, Game& game) {
+  if (bot.jetFuel > 0.0f && game.RandomInt() % 2 != 0)
+    StartJetBurst(bot, game);
   else
     bot.Jump();
 }
@@ -101,12 +100,12 @@ void LieInWait(Soldier& bot, Game& game, bool crouch, float maxTime) {
   BotState& state = bot.bot;
   state.botMode = BotState::kLyingInWait;
   state.decisionTimer = 0.0f;
-  state.decisionInterval = RandomRange(100.0f, maxTime);
+  state.decisionInterval = game.RandomRange(100.0f, maxTime);
   bot.Move(Soldier::kNone);
   state.jetTimer = 0.0f;
 }
 
-void HandlePlatformEdge(Soldier& bot, const Game& game) {
+void HandlePlatformEdge(Soldier& bot, Game& game) {
   const Platform* on = bot.standingOn;
   if (!on) return;
   const WorldRect& p0 = on->rect;
@@ -136,12 +135,12 @@ void HandlePlatformEdge(Soldier& bot, const Game& game) {
 
   if (canDrop && canJump) {
     // Once it chose to drop it keeps dropping at such edges until it jumps for another reason.
-    if (RandomInt() % 2 != 0) bot.jumpFlag = false;
-    if (bot.jumpFlag) JetOrJump(bot);
+    if (game.RandomInt() % 2 != 0) bot.jumpFlag = false;
+    if (bot.jumpFlag) JetOrJump(bot, game);
   } else if (canDrop) {
-    if (bot.jetFuel > 0.0f && RandomInt() % 2 != 0) StartJetBurst(bot);
+    if (bot.jetFuel > 0.0f && game.RandomInt() % 2 != 0) StartJetBurst(bot, game);
   } else if (canJump) {
-    JetOrJump(bot);
+    JetOrJump(bot, game);
   } else {
     bot.Move(Opposite(bot.moveDirection));
   }
@@ -151,14 +150,14 @@ void HandlePlatformEdge(Soldier& bot, const Game& game) {
 // and flies over one too high when it has fuel: the coin flip that turns bots back at walls
 // kept each team on its own half of maps with walls between them. Now and then it still lets
 // the plain rule decide, so that a wall it cannot get over under a low roof does not hold it.
-bool PushOverWall(Soldier& bot, const Game& game, const Platform& wall) {
-  if (RandomInt() % 4 == 0 || DirectionToEnemySide(bot, game) != bot.facing) return false;
+bool PushOverWall(Soldier& bot, Game& game, const Platform& wall) {
+  if (game.RandomInt() % 4 == 0 || DirectionToEnemySide(bot, game) != bot.facing) return false;
   if (wall.rect.y1 + kWallTooHigh >= bot.position.y) {
     bot.Jump();
     return true;
   }
   if (bot.jetFuel <= 0.0f) return false;
-  StartJetBurst(bot);
+  StartJetBurst(bot, game);
   return true;
 }
 
@@ -167,10 +166,10 @@ void HandleWall(Soldier& bot, Game& game, const BotTraits& profile) {
   if (!bot.touchingWall || !bot.standingOn || !wall) return;
   if (game.teamGame && PushOverWall(bot, game, *wall)) return;
   const float y = bot.position.y;
-  if (wall->rect.y1 + kWallTooHigh < y || RandomInt() % 2 != 0) {
+  if (wall->rect.y1 + kWallTooHigh < y || game.RandomInt() % 2 != 0) {
     bot.Move(Opposite(bot.facing));
-    if (game.teamGame && ChanceHits(profile.camp) && !Restless(bot)) LieInWait(bot, game, true, 500.0f);
-  } else if (ChanceHits(profile.camp) && wall->rect.y1 + kCoverHeight < y) {
+    if (game.teamGame && ChanceHits(game, profile.camp) && !Restless(bot)) LieInWait(bot, game, true, 500.0f);
+  } else if (ChanceHits(game, profile.camp) && wall->rect.y1 + kCoverHeight < y) {
     // Standing behind it: the wall is cover.
     LieInWait(bot, game, false, 500.0f);
   } else {
@@ -192,7 +191,7 @@ void Navigate(Soldier& bot, Game& game, const BotTraits& profile, float sf) {
 
   bot.randomJumpTimer -= sf;
   if (bot.randomJumpTimer <= 0.0f || (bot.hurt && IsMoving(bot))) {
-    bot.randomJumpTimer = RandomRange(300.0f, 1500.0f);
+    bot.randomJumpTimer = game.RandomRange(300.0f, 1500.0f);
     bot.Jump();
   }
   bot.hurt = false;
@@ -226,10 +225,9 @@ void FindTarget(Soldier& bot, Game& game, const BotTraits& traits) {
     if (!CanSee(game, bot.position, SightPoint(bot, other))) continue;
     const float d = Distance(bot.position.x, bot.position.y, other.position.x, other.position.y);
     const Soldier* best = state.bestCandidate >= 0 ? &game.soldiers[state.bestCandidate] : nullptr;
-    if (!best ||
-        TargetCost(bot, other, d, traits) <
-            TargetCost(bot, *best, Distance(bot.position.x, bot.position.y, best->position.x, best->position.y),
-                       traits))
+    if (!best || TargetCost(bot, other, d, traits) <
+                     TargetCost(bot, *best,
+                                Distance(bot.position.x, bot.position.y, best->position.x, best->position.y), traits))
       state.bestCandidate = i;
   }
   if (state.bestCandidate >= 0 && game.soldiers[state.bestCandidate].alive) {
@@ -248,10 +246,9 @@ void FindTarget(Soldier& bot, Game& game, const BotTraits& traits) {
 bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float sf) {
   const Weapon* weapon = bot.CurrentWeaponObject();
   const bool sniper = weapon && weapon->Kind() == kSniperRifle;
-  const WorldPoint aim =
-      LeadPoint(weapon ? weapon->Kind() : kPlainWeapon, bot.position,
-                sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position, target.velocity,
-                traits.leadShare);
+  const WorldPoint aim = LeadPoint(weapon ? weapon->Kind() : kPlainWeapon, bot.position,
+                                   sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position,
+                                   target.velocity, traits.leadShare);
   const float x = bot.position.x, y = bot.position.y;
 
   float desired = 0.0f;
@@ -275,18 +272,18 @@ bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float s
 void Decide(Soldier& bot, Game& game, const BotTraits& profile) {
   BotState& state = bot.bot;
   state.decisionTimer = 0.0f;
-  if (ChanceHits(profile.camp) && !game.teamGame) {
+  if (ChanceHits(game, profile.camp) && !game.teamGame) {
     const float probeX = bot.position.x + (bot.facing == Soldier::kLeft ? -kCampProbe : kCampProbe);
     if (!game.IsSegmentBlocked(bot.position.x, bot.position.y, probeX, bot.position.y))
       LieInWait(bot, game, true, 500.0f);
   } else {
-    state.decisionInterval = RandomRange(50.0f, 200.0f) * profile.decisionPace;
+    state.decisionInterval = game.RandomRange(50.0f, 200.0f) * profile.decisionPace;
     state.botMode = BotState::kRoaming;
     bot.Move(RoamingDirection(bot, game, profile));
     StandUp(bot);
   }
   // A bot that picks its weapons keeps the one it chose for its target.
-  if (RandomInt() % 3 == 0 && !(profile.picksWeapons && state.target >= 0)) bot.NextWeapon();
+  if (game.RandomInt() % 3 == 0 && !(profile.picksWeapons && state.target >= 0)) bot.NextWeapon();
 }
 
 void KeepTarget(Soldier& bot, Game& game, const BotTraits& traits) {
@@ -311,7 +308,7 @@ void KeepTarget(Soldier& bot, Game& game, const BotTraits& traits) {
   if (bot.standingOn && distanceX > 50.0f && distanceX < 150.0f) bot.Move(Soldier::kNone);
   if (distanceX < bot.campBreakDistance && state.botMode == BotState::kLyingInWait) {
     state.decisionInterval = 0.0f;
-    bot.Move(RandomDirection());
+    bot.Move(RandomDirection(game));
   }
   if (distanceX > 100.0f || !IsMoving(bot))
     bot.SetFacing(target.position.x > bot.position.x ? Soldier::kRight : Soldier::kLeft);
@@ -323,7 +320,7 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, bool hurt, float 
   // A newly seen enemy is tracked at once but fired at only once the bot has taken it in.
   const bool reacted = state.reactionTimer <= 0.0f;
   if (!reacted) state.reactionTimer -= sf;
-  if (profile.dodges) Dodge(bot, target, hurt, sf);
+  if (profile.dodges) Dodge(bot, target, hurt, sf, game.random);
   const float d = Distance(bot.position.x, bot.position.y, target.position.x, target.position.y);
   Weapon* weapon = bot.CurrentWeaponObject();
   if (!weapon) return;
@@ -332,7 +329,7 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, bool hurt, float 
   if (kind == kSniperRifle && bot.standingOn) {
     const WorldRect& p = bot.standingOn->rect;
     const bool nearEdge = bot.facing == Soldier::kLeft ? p.x1 > bot.position.x - 10.0f : p.x2 < bot.position.x + 10.0f;
-    if (nearEdge && d > 400.0f && ChanceHits(profile.camp)) LieInWait(bot, game, true, 1200.0f);
+    if (nearEdge && d > 400.0f && ChanceHits(game, profile.camp)) LieInWait(bot, game, true, 1200.0f);
   }
   if (kind == kC4) {
     if (d < 500.0f) {
@@ -361,7 +358,7 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, bool hurt, float 
       if (d < 200.0f) weapon->TriggerHeld(bot, game);
     } else if (aimingKind == kM4 || aimingKind == kSniperRifle) {
       weapon->TriggerHeld(bot, game);
-    } else if (RandomRange(0.0f, 100.0f) <= 10.0f) {
+    } else if (game.RandomRange(0.0f, 100.0f) <= 10.0f) {
       weapon->TriggerHeld(bot, game);
       weapon->TriggerPressed(bot, game);
     }
@@ -391,7 +388,7 @@ void Idle(Soldier& bot, Game& game, float sf) {
       weapon->TriggerHeld(bot, game);
     }
   } else if (kind == kC4) {
-    if (sf > RandomRange(0.0f, 500.0f)) weapon->TriggerPressed(bot, game);
+    if (sf > game.RandomRange(0.0f, 500.0f)) weapon->TriggerPressed(bot, game);
   } else if (bot.aimAngle > 10.0f) {
     bot.AimDown(sf);
     if (bot.aimAngle < 0.0f) bot.aimAngle = 0.0f;
@@ -403,11 +400,11 @@ void Idle(Soldier& bot, Game& game, float sf) {
 
 }  // namespace
 
-void ResetBot(Soldier& bot) {
+void ResetBot(Soldier& bot, Game& game) {
   BotState& state = bot.bot;
   state.botMode = BotState::kRoaming;
-  bot.Move(RandomDirection());
-  state.decisionInterval = RandomRange(0.0f, 300.0f);
+  bot.Move(RandomDirection(game));
+  state.decisionInterval = game.RandomRange(0.0f, 300.0f);
   state.decisionTimer = 0.0f;
   state.target = -1;
   state.bestCandidate = -1;
@@ -428,7 +425,7 @@ void BotThink(Soldier& bot, Game& game) {
   const bool hasProfile = bot.botProfile >= 0 && bot.botProfile < game.botProfiles.Count();
   const BotTraits profile =
       ScaledTraits(hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback, game.BotSkillOf(bot.team));
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   BotState& state = bot.bot;
 
   state.decisionTimer += sf;
@@ -442,7 +439,7 @@ void BotThink(Soldier& bot, Game& game) {
   } else {
     state.target = -1;
     FindTarget(bot, game, profile);
-    if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection());
+    if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection(game));
   }
   if (game.teamGame) KeepLookingForTheEnemy(bot, sf);
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/application.h"
 #include "app/random.h"
 #include "app/text.h"
 #include "game/game.h"
@@ -41,17 +40,13 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   return true;
 }
 
-std::string PlayerName() { return App().PlayerName(); }
-
-std::string NameOf(const Soldier& soldier) { return soldier.GetName(PlayerName()); }
-
 const BotProfile* ProfileOf(const Game& game, const Soldier& soldier) {
   if (soldier.botProfile < 0 || soldier.botProfile >= game.botProfiles.Count()) return nullptr;
   return &game.botProfiles.ProfileAt(soldier.botProfile);
 }
 
 // Percent chances fire when a draw from 0 to 99 is at most the value.
-bool ChanceHits(int percent) { return RandomInt() % 100 <= percent; }
+bool ChanceHits(Game& game, int percent) { return game.RandomInt() % 100 <= percent; }
 
 const Soldier* SoldierOrNull(const Game& game, int slot) {
   if (slot < 0 || slot >= game.SoldierCount()) return nullptr;
@@ -60,11 +55,11 @@ const Soldier* SoldierOrNull(const Game& game, int slot) {
 
 // Fills "#random#" with a random soldier's chat name. A line that would name the speaker
 // itself is dropped (false) rather than have it talk to itself.
-bool FillRandom(const Game& game, std::string& line, const Soldier& speaker) {
+bool FillRandom(Game& game, std::string& line, const Soldier& speaker) {
   if (game.SoldierCount() == 0) return true;
-  const Soldier& chosen = game.soldiers[RandomInt() % game.SoldierCount()];
+  const Soldier& chosen = game.soldiers[game.RandomInt() % game.SoldierCount()];
   if (line.find("#random#") == std::string::npos) return true;
-  if (NameOf(chosen) == NameOf(speaker)) return false;
+  if (game.NameOf(chosen) == game.NameOf(speaker)) return false;
   ReplaceFirst(line, "#random#", ChatName(game, chosen));
   return true;
 }
@@ -79,10 +74,10 @@ void SayQueuedLine(Game& game, Soldier& speaker) {
 
 }  // namespace
 
-void LoadChatSets(const std::string& path, std::vector<ChatSet>& sets) {
+void LoadChatSets(const std::string& path, std::vector<ChatSet>& sets, const LogSink& log) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    App().Log("Unable to open chat file \"%s\"", path.c_str());
+    if (log) log("Unable to open chat file \"" + path + "\"");
     return;
   }
   ParseChatSets(text, sets);
@@ -125,10 +120,10 @@ void ParseChatSets(const std::string& text, std::vector<ChatSet>& sets) {
   }
 }
 
-void LoadResponses(const std::string& path, std::vector<ChatResponse>& responses) {
+void LoadResponses(const std::string& path, std::vector<ChatResponse>& responses, const LogSink& log) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
-    App().Log("Unable to open response file \"%s\"", path.c_str());
+    if (log) log("Unable to open response file \"" + path + "\"");
     return;
   }
   ParseResponses(text, responses);
@@ -182,7 +177,7 @@ std::string NormaliseHeardLine(const std::string& text) {
   return result;
 }
 
-std::string FindResponse(std::vector<ChatResponse>& responses, const std::string& text) {
+std::string FindResponse(std::vector<ChatResponse>& responses, const std::string& text, RandomGenerator& random) {
   const std::vector<std::string> words = SplitText(NormaliseHeardLine(text), ' ');
   std::vector<ChatResponse*> candidates;
   for (ChatResponse& response : responses) {
@@ -194,11 +189,11 @@ std::string FindResponse(std::vector<ChatResponse>& responses, const std::string
     if (matches) candidates.push_back(&response);
   }
   if (candidates.empty()) return kNoAnswer;
-  ChatResponse& chosen = *candidates[RandomInt() % candidates.size()];
+  ChatResponse& chosen = *candidates[random.Next() % candidates.size()];
   chosen.cooldown = kResponseCooldown;
   // A response without replies has nothing to say.
   if (chosen.replies.empty()) return kNoAnswer;
-  return chosen.replies[RandomInt() % chosen.replies.size()];
+  return chosen.replies[random.Next() % chosen.replies.size()];
 }
 
 void CoolResponses(std::vector<ChatResponse>& responses, float speedFactor) {
@@ -208,12 +203,12 @@ void CoolResponses(std::vector<ChatResponse>& responses, float speedFactor) {
   }
 }
 
-std::string ChatName(const Game& game, const Soldier& soldier) {
-  if (game.IsHuman(soldier.slot)) return soldier.GetName(PlayerName());
+std::string ChatName(Game& game, const Soldier& soldier) {
+  if (game.IsHuman(soldier.slot)) return game.NameOf(soldier);
   const BotProfile* profile = ProfileOf(game, soldier);
   // A bot without nicknames goes by its name.
   if (!profile || profile->nicks.empty()) return soldier.name;
-  return profile->nicks[RandomInt() % profile->nicks.size()];
+  return profile->nicks[game.RandomInt() % profile->nicks.size()];
 }
 
 void RaiseChatEvent(Game& game, Soldier& speaker, int event) {
@@ -222,13 +217,13 @@ void RaiseChatEvent(Game& game, Soldier& speaker, int event) {
   const BotProfile* profile = ProfileOf(game, speaker);
   if (!profile) return;
   // The idle line's chance was taken by the caller.
-  if (event != kChatMisc && !ChanceHits(profile->chattyEvent)) return;
+  if (event != kChatMisc && !ChanceHits(game, profile->chattyEvent)) return;
   if (profile->chatSet < 0 || profile->chatSet >= static_cast<int>(game.chatSets.size())) return;
 
   const std::vector<std::string>& lines = game.chatSets[profile->chatSet].lines[event];
   // A set with nothing to say for this event stays quiet.
   if (lines.empty()) return;
-  std::string line = lines[RandomInt() % lines.size()];
+  std::string line = lines[game.RandomInt() % lines.size()];
 
   if (!FillRandom(game, line, speaker)) return;
   if (const Soldier* killer = SoldierOrNull(game, speaker.killedBy)) {
@@ -240,9 +235,9 @@ void RaiseChatEvent(Game& game, Soldier& speaker, int event) {
   Say(game, speaker, std::move(line));
 }
 
-void Say(const Game& game, Soldier& speaker, std::string text) {
+void Say(Game& game, Soldier& speaker, std::string text) {
   if (!game.botChat) return;
-  if (RandomInt() % 2 == 1)
+  if (game.RandomInt() % 2 == 1)
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   // One line waits at a time; anything more is forgotten.
   if (speaker.pendingSpeech.empty()) speaker.pendingSpeech.push_back(std::move(text));
@@ -250,13 +245,13 @@ void Say(const Game& game, Soldier& speaker, std::string text) {
 
 void HearLine(Game& game, Soldier& listener, const std::string& text, const Soldier& speaker) {
   if (!game.botChat || game.IsHuman(listener.slot)) return;
-  if (NameOf(listener) == NameOf(speaker)) return;
+  if (game.NameOf(listener) == game.NameOf(speaker)) return;
   const BotProfile* profile = ProfileOf(game, listener);
-  if (!profile || !ChanceHits(profile->chattyRespond)) return;
+  if (!profile || !ChanceHits(game, profile->chattyRespond)) return;
 
-  std::string answer = FindResponse(game.chatResponses, text);
+  std::string answer = FindResponse(game.chatResponses, text, game.random);
   if (!FillRandom(game, answer, listener)) return;
-  ReplaceFirst(answer, "#from#", NameOf(speaker));
+  ReplaceFirst(answer, "#from#", game.NameOf(speaker));
   if (answer != kNoAnswer) Say(game, listener, std::move(answer));
 }
 
@@ -265,12 +260,12 @@ void UpdateChatTimers(Game& game, Soldier& soldier, float speedFactor) {
   soldier.chatTimer -= speedFactor;
   if (soldier.chatTimer < 0.0f) {
     const BotProfile* profile = ProfileOf(game, soldier);
-    if (profile && ChanceHits(profile->chattyMisc)) RaiseChatEvent(game, soldier, kChatMisc);
-    soldier.chatTimer = RandomRange(1000.0f, 2000.0f);
+    if (profile && ChanceHits(game, profile->chattyMisc)) RaiseChatEvent(game, soldier, kChatMisc);
+    soldier.chatTimer = game.RandomRange(1000.0f, 2000.0f);
   }
   soldier.speechTimer -= speedFactor;
   if (soldier.speechTimer < 0.0f) {
-    soldier.speechTimer = RandomRange(4.0f, 10.0f);
+    soldier.speechTimer = game.RandomRange(4.0f, 10.0f);
     if (!soldier.pendingSpeech.empty()) SayQueuedLine(game, soldier);
   }
 }

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/log.h"
+#include "app/random.h"
+
 class Game;
 class Soldier;
 
@@ -30,10 +33,10 @@ constexpr const char* kNoAnswer = "#none#";
 constexpr float kResponseCooldown = 500.0f;
 
 // Appends the file's sets; a missing file is logged and adds none.
-void LoadChatSets(const std::string& path, std::vector<ChatSet>& sets);
+void LoadChatSets(const std::string& path, std::vector<ChatSet>& sets, const LogSink& log = {});
 void ParseChatSets(const std::string& text, std::vector<ChatSet>& sets);
 // Appends the file's responses; a missing file is logged and adds none.
-void LoadResponses(const std::string& path, std::vector<ChatResponse>& responses);
+void LoadResponses(const std::string& path, std::vector<ChatResponse>& responses, const LogSink& log = {});
 void ParseResponses(const std::string& text, std::vector<ChatResponse>& responses);
 // The names of the sets in order, as the bot profile reader looks them up.
 std::vector<std::string> ChatSetNames(const std::vector<ChatSet>& sets);
@@ -46,16 +49,16 @@ bool ReplaceFirst(std::string& text, const std::string& token, const std::string
 std::string NormaliseHeardLine(const std::string& text);
 // A reply of a response whose trigger is among the words (which then cools down), or
 // kNoAnswer when none fits.
-std::string FindResponse(std::vector<ChatResponse>& responses, const std::string& text);
+std::string FindResponse(std::vector<ChatResponse>& responses, const std::string& text, RandomGenerator& random);
 // Every response's cooldown runs down by the speed factor, never below 0.
 void CoolResponses(std::vector<ChatResponse>& responses, float speedFactor);
 
 // How chat names a soldier: the player's own name, a bot by one of its nicknames.
-std::string ChatName(const Game& game, const Soldier& soldier);
+std::string ChatName(Game& game, const Soldier& soldier);
 // A bot may comment on something that happened to it.
 void RaiseChatEvent(Game& game, Soldier& speaker, int event);
 // Queues a line for the soldier to say; a soldier waits with at most one.
-void Say(const Game& game, Soldier& speaker, std::string text);
+void Say(Game& game, Soldier& speaker, std::string text);
 // A bot may answer what another soldier said.
 void HearLine(Game& game, Soldier& listener, const std::string& text, const Soldier& speaker);
 // The idle-chat and speech timers of a living soldier, first thing in its frame.

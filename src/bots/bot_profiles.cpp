@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/application.h"
 #include "app/random.h"
 #include "app/text.h"
 #include "platform/files.h"
@@ -59,18 +58,20 @@ void ApplyKey(BotProfile& profile, const std::string& key, const std::string& va
 
 }  // namespace
 
-void BotProfiles::LoadBotProfiles(const std::string& path, const std::vector<std::string>& chatSetNames) {
+void BotProfiles::LoadBotProfiles(const std::string& path, const std::vector<std::string>& chatSetNames,
+                                  RandomGenerator& random, const LogSink& log) {
   std::ifstream file(platform::NativePath(path), std::ios::binary);
   if (!file) {
-    App().Log("Unable to open bot file \"%s\"", path.c_str());
+    if (log) log("Unable to open bot file \"" + path + "\"");
     return;
   }
   std::stringstream text;
   text << file.rdbuf();
-  ParseBotProfiles(text.str(), chatSetNames);
+  ParseBotProfiles(text.str(), chatSetNames, random);
 }
 
-void BotProfiles::ParseBotProfiles(const std::string& text, const std::vector<std::string>& chatSetNames) {
+void BotProfiles::ParseBotProfiles(const std::string& text, const std::vector<std::string>& chatSetNames,
+                                   RandomGenerator& random) {
   std::istringstream in(text);
   std::string line;
   while (ReadLine(in, line)) {
@@ -87,15 +88,15 @@ void BotProfiles::ParseBotProfiles(const std::string& text, const std::vector<st
     }
     profiles.push_back(std::move(profile));
   }
-  BuildProfileOrder();
+  BuildProfileOrder(random);
 }
 
-void BotProfiles::BuildProfileOrder() {
+void BotProfiles::BuildProfileOrder(RandomGenerator& random) {
   std::vector<int> pool;
   for (int i = 0; i < Count(); ++i) pool.push_back(i);
   profileOrder.clear();
   while (!pool.empty()) {
-    const int k = RandomInt() % static_cast<int>(pool.size());
+    const int k = random.Next() % static_cast<int>(pool.size());
     profileOrder.push_back(pool[k]);
     pool.erase(pool.begin() + k);
   }

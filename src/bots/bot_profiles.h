@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "app/log.h"
+#include "app/random.h"
+
 // A bot's personality: name, nicknames for chat, aim, camping and talkativeness.
 struct BotProfile {
   int chattyMisc = 0;
@@ -21,10 +24,11 @@ class BotProfiles {
 
   // Reads every "bot" block (a missing file is logged and leaves none), then shuffles.
   // chatSetNames resolves each profile's "chat" value to a set index.
-  void LoadBotProfiles(const std::string& path, const std::vector<std::string>& chatSetNames);
-  void ParseBotProfiles(const std::string& text, const std::vector<std::string>& chatSetNames);
+  void LoadBotProfiles(const std::string& path, const std::vector<std::string>& chatSetNames, RandomGenerator& random,
+                       const LogSink& log = {});
+  void ParseBotProfiles(const std::string& text, const std::vector<std::string>& chatSetNames, RandomGenerator& random);
   // A fresh random permutation of the profiles; cursor and pass back to 0.
-  void BuildProfileOrder();
+  void BuildProfileOrder(RandomGenerator& random);
 
   // The next profile of the order for a new soldier: its index, and the name the soldier
   // takes (the profile's name, with "_pass" from the second pass through the order on).

@@ -124,12 +124,12 @@ bool WithinOwnSplash(int kind, float distance) {
   }
 }
 
-void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf) {
+void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf, RandomGenerator& random) {
   float& wait = bot.bot.dodgeTimer;
   wait -= sf;
   const bool facesBot = (target.facing == Soldier::kRight) == (bot.position.x > target.position.x);
   if (!hurt && (wait > 0.0f || !facesBot)) return;
-  wait = RandomRange(kLeastDodgeWait, kMostDodgeWait);
+  wait = random.Range(kLeastDodgeWait, kMostDodgeWait);
   if (bot.crouched) bot.ToggleCrouch();
   bot.Jump();
 }

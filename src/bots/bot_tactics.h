@@ -1,4 +1,5 @@
 #pragma once
+#include "app/random.h"
 #include "map/geometry.h"
 
 class Game;
@@ -24,7 +25,7 @@ void TakeWeaponForRange(Soldier& bot, float distance, const Game& game);
 bool WithinOwnSplash(int kind, float distance);
 // Leaves the line of fire of a target that faces the bot: jumps now and then, and at once
 // when hurt. Counts down the bot's dodge timer.
-void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf);
+void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf, RandomGenerator& random);
 // The direction (Soldier::kLeft or kRight) of the nearest present health or armour powerup
 // the bot can walk to, or Soldier::kNone.
 int DirectionToMending(const Soldier& bot, const Game& game);

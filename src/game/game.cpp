@@ -12,6 +12,7 @@
 #include "game/map_editor.h"
 #include "game/results.h"
 #include "platform/files.h"
+#include "render/graphics_table.h"
 #include "render/renderer.h"
 #include "weapons/effects.h"
 
@@ -59,12 +60,15 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
     smallFont = renderer->CreateFont("Arial", 14, 0);
     smallBoldFont = renderer->CreateFont("Arial", 14, 1);
   }
-  worldSprites.Load();
+  graphics = App().Graphics();
+  const SpriteLookup spriteIndex = [this](const std::string& name) { return SpriteIndex(name); };
+  worldSprites.Load(spriteIndex);
 
   LoadAnimationSet(Animator::kLowerPath, bodyAnimations);
   LoadAnimationSet(Animator::kUpperPath, armAnimations);
 
-  weaponTable.LoadWeapons(WeaponTable::kPath);
+  weaponTable.LoadWeapons(WeaponTable::kPath, [this](const std::string& line) { Log(line); });
+  weaponTable.ResolveSprites(spriteIndex);
 
   // Slot 0 is the player, so there is always at least one.
   maxClients = std::max(1, clients);
@@ -75,18 +79,13 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   ShowCentreMessage(kWelcome, kWelcomeTime);
   if (prefs.music) App().PlaySound("GameMusic01.wav", true);
   botChat = prefs.botchat != 0;
+  graphicsQuality = prefs.graphicsQuality;
+  dynamicEffectsScaling = prefs.dynamicEffectsScaling != 0;
+  playerName = App().PlayerName();
+  random.Seed(App().Random().State());
 }
 
-Game::~Game() {
-  // A shot asked for this frame is still saved; its report would reach a game no longer here.
-  if (Renderer* renderer = App().Renderer()) renderer->ForgetScreenshotReports();
-  WriteStats();
-  App().StopSound("Flamer.wav");
-  App().StopSound("Jetpack.wav");
-  App().StopSound("GameMusic01.wav");
-  if (App().Prefs().music) App().PlaySound("GameMusicEnd.wav", false);
-  App().Log("Average SF for game: %f", App().Timer().AverageRawFactor());
-}
+Game::~Game() = default;
 
 void Game::TakeMap(GameMap&& loaded) {
   map = std::move(loaded);
@@ -96,15 +95,17 @@ void Game::TakeMap(GameMap&& loaded) {
 
 void Game::SetUpPlayers() {
   // The chat files come first: a profile names its chat set.
-  LoadChatSets(kChatPath, chatSets);
-  LoadResponses(kResponsePath, chatResponses);
-  botProfiles.LoadBotProfiles(BotProfiles::kPath, ChatSetNames(chatSets));
+  const LogSink log = [this](const std::string& line) { Log(line); };
+  LoadChatSets(kChatPath, chatSets, log);
+  LoadResponses(kResponsePath, chatResponses, log);
+  botProfiles.LoadBotProfiles(BotProfiles::kPath, ChatSetNames(chatSets), random, log);
   flamerSoundWanted = flamerSoundOn = jetpackSoundOn = jetpackSoundWanted = false;
 
   // Every soldier starts as a copy of one freshly made soldier.
-  const Soldier model;
+  const Soldier model(random);
   soldiers.clear();
-  soldiers.resize(maxClients);
+  soldiers.reserve(maxClients);
+  while (static_cast<int>(soldiers.size()) < maxClients) soldiers.emplace_back(random);
   for (int i = 0; i < maxClients; ++i) {
     Soldier& soldier = soldiers[i];
     soldier.chatTimer = model.chatTimer;
@@ -137,8 +138,8 @@ void Game::HumanLeaves(int slot) {
   leftHumans |= 1u << slot;
   Soldier& soldier = soldiers[slot];
   // The bot takes over from where the person stood, thinking afresh.
-  if (soldier.alive) ResetBot(soldier);
-  Announce(soldier.GetName(App().PlayerName()) + " has left; a bot plays on.");
+  if (soldier.alive) ResetBot(soldier, *this);
+  Announce(NameOf(soldier) + " has left; a bot plays on.");
 }
 
 void Game::SetBotSkill(BotSkill skill) {
@@ -154,7 +155,7 @@ int Game::AssignBotProfile(Soldier& soldier) {
 }
 
 void Game::DeadTimeStep(Soldier& soldier) {
-  soldier.deadTime += App().SpeedFactor();
+  soldier.deadTime += speedFactor;
   if (soldier.deadTime >= kRespawnDelay) Respawn(soldier);
 }
 
@@ -162,7 +163,7 @@ void Game::Respawn(Soldier& soldier) {
   const std::vector<SpawnPoint>& points = map.spawnPoints;
   if (points.empty()) return;
   const bool firstSpawn = soldier.firstSpawn;
-  soldier.Spawn(map.bounds);
+  soldier.Spawn(map.bounds, random);
   if (firstSpawn) RaiseChatEvent(*this, soldier, kChatHello);
 
   const SpawnPoint* chosen = nullptr;
@@ -181,7 +182,7 @@ void Game::Respawn(Soldier& soldier) {
   stats.Spawned(soldier.slot);
   AddRespawnSparkle(*this, soldier.position);
   soldier.EquipDefaultWeapon(*this);
-  if (!IsHuman(soldier.slot)) ResetBot(soldier);
+  if (!IsHuman(soldier.slot)) ResetBot(soldier, *this);
 }
 
 void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
@@ -199,7 +200,7 @@ void Game::CreditFrag(Soldier& killer, const Soldier& victim) {
 }
 
 void Game::EndGame() {
-  App().SetTimeScaleTarget(1.0f);
+  SetTimeScaleTarget(1.0f);
   // A second frag limit in the same game keeps the countdown already running.
   if (endCountdown == kGameRunning) endCountdown = kEndCountdownStart;
 
@@ -212,11 +213,11 @@ void Game::EndGame() {
   }
   for (const Soldier& soldier : soldiers)
     if (soldier.rank >= 1 && soldier.rank <= 3) podium[soldier.rank - 1] = soldier.slot;
-  App().Results().Prepare(SoldierCount());
+  App().Results().Prepare(SoldierCount(), random);
   WriteStats();
 }
 
-void Game::WriteStats() const {
+void Game::WriteStats() {
   if (statsPath.empty() || soldiers.empty()) return;
   MatchHeader header{map.name, map.fileName, mode, statsSeed, {}, static_cast<int>(map.spawnPoints.size()), 0, 0};
   for (const SpawnPoint& point : map.spawnPoints) {
@@ -231,17 +232,16 @@ void Game::WriteStats() const {
     first = false;
   }
   std::vector<MatchSoldier> named;
-  for (const Soldier& soldier : soldiers)
-    named.push_back({soldier.slot, soldier.team, soldier.frags, soldier.GetName(App().PlayerName())});
+  for (const Soldier& soldier : soldiers) named.push_back({soldier.slot, soldier.team, soldier.frags, NameOf(soldier)});
   std::vector<const Powerup*> powerups;
   for (const Powerup& powerup : map.powerups) powerups.push_back(&powerup);
   const std::string text = FormatMatchStats(stats, header, named, powerups);
 
   std::string error;
   if (!platform::WriteFileSafely(statsPath, text.data(), text.size(), error)) {
-    App().Log("Unable to write the match statistics to \"%s\": %s", statsPath.c_str(), error.c_str());
-    if (Console* console = App().Console())
-      console->Print("Unable to write the match statistics to \"%s\": %s", statsPath.c_str(), error.c_str());
+    const std::string failure = "Unable to write the match statistics to \"" + statsPath + "\": " + error;
+    Log(failure);
+    Print(failure);
   }
 }
 
@@ -251,7 +251,26 @@ void Game::ShowCentreMessage(const std::string& text, float time) {
 }
 
 void Game::AddWorldObject(std::unique_ptr<WorldObject> object, int level) {
-  worldObjects.Add(std::move(object), App().AdmitsEffect(level));
+  worldObjects.Add(std::move(object), AdmitsEffect(level));
+}
+
+bool Game::AdmitsEffect(int level) const {
+  if (!dynamicEffectsScaling) return graphicsQuality >= level;
+  return Preferences::EffectAllowed(level, framesPerSecond);
+}
+
+void Game::PlaySound(const std::string& name, bool loop) {
+  events.push_back({loop ? MatchEvent::kLoopSound : MatchEvent::kPlaySound, name});
+}
+
+void Game::StopSound(const std::string& name) { events.push_back({MatchEvent::kStopSound, name}); }
+
+int Game::SpriteIndex(const std::string& name) const { return graphics ? graphics->FindSpriteIndex(name) : 0; }
+
+int Game::SpriteIndexFormatted(const char* format, int number) const {
+  char name[256];
+  std::snprintf(name, sizeof name, format, number);
+  return SpriteIndex(name);
 }
 
 void Game::UpdateWorldObjects() { worldObjects.UpdateAll(*this); }

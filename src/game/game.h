@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "anim/skeleton_animation.h"
+#include "app/random.h"
 #include "bots/bot_chat.h"
 #include "bots/bot_profiles.h"
 #include "bots/bot_skill.h"
 #include "game/collision.h"
 #include "game/frame_input.h"
+#include "game/match_events.h"
 #include "game/match_stats.h"
 #include "game/messages.h"
 #include "map/game_map.h"
@@ -22,6 +24,7 @@
 
 class Animator;
 class Font;
+class GraphicsTable;
 class MapEditor;
 class Renderer;
 
@@ -68,7 +71,7 @@ class Game {
   // The frag limit was reached: the countdown to the results starts.
   void EndGame();
   // The match statistics to statsPath, when one is set; a failure is logged.
-  void WriteStats() const;
+  void WriteStats();
 
   // A line for the chat lines on screen; the scroll timer starts again.
   void AddChatLine(const std::string& text);
@@ -141,6 +144,41 @@ class Game {
   // A jetting soldier asks for the jetpack's roar this frame.
   void RequestJetpackSound();
   void RequestFlamerSound() { flamerSoundWanted = true; }
+
+  // The match's own generator: everything that plays draws from it, nothing else does.
+  int RandomInt() { return random.Next(); }
+  float RandomRange(float a, float b) { return random.Range(a, b); }
+  RandomGenerator random;
+
+  // This frame's readings from its input: nominal frames times the time scale (0 while
+  // paused), the time scale alone, and the frame rate that effect admission follows.
+  float SpeedFactor() const { return speedFactor; }
+  float TimeScale() const { return timeScale; }
+  // Whether an effect of the level is made, by the effect settings and this frame's rate.
+  bool AdmitsEffect(int level) const;
+  int graphicsQuality = 2;
+  bool dynamicEffectsScaling = true;
+
+  // Requests for the owner, played after the frame (see MatchEvent).
+  void PlaySound(const std::string& name, bool loop);
+  void StopSound(const std::string& name);
+  void Print(const std::string& line) { events.push_back({MatchEvent::kConsoleLine, line}); }
+  void Log(const std::string& line) { events.push_back({MatchEvent::kLogLine, line}); }
+  void SetTimeScaleTarget(float scale) { events.push_back({MatchEvent::kTimeScaleTarget, {}, scale}); }
+  // Everything asked since the last call, in order, in place of what into held; both lists
+  // keep their storage, so a frame's requests cost no allocation once the game runs.
+  void TakeEvents(MatchEvents& into) {
+    into.clear();
+    into.swap(events);
+  }
+
+  // Sprites by name from the graphics table the owner gave; 0 without one.
+  const GraphicsTable* graphics = nullptr;
+  int SpriteIndex(const std::string& name) const;
+  int SpriteIndexFormatted(const char* format, int number) const;
+  // The name slot 0 shows when it has none of its own.
+  std::string playerName = "Player";
+  std::string NameOf(const Soldier& soldier) const { return soldier.GetName(playerName); }
 
   // Takes the object over: appended when the effects settings admit its level, else destroyed.
   void AddWorldObject(std::unique_ptr<WorldObject> object, int level);
@@ -245,6 +283,10 @@ class Game {
   int humans = 1;
   std::uint32_t leftHumans = 0;  // bit n: the human of slot n left
   int localSlot = 0;
+  float speedFactor = 1.0f;
+  float timeScale = 1.0f;
+  int framesPerSecond = 80;
+  MatchEvents events;
 };
 
 // The black over the screen while the end countdown runs: none above 255, then darker as

@@ -36,6 +36,11 @@ constexpr float kShakeDecay = 0.2f;
 }  // namespace
 
 void Game::RunFrame(const FrameInput& input) {
+  timeScale = input.timeScale;
+  framesPerSecond = input.framesPerSecond;
+  // A pause asked for by this frame's own events stills the rest of it.
+  const auto readSpeed = [this, &input] { speedFactor = paused ? 0.0f : input.SpeedFactor(); };
+  readSpeed();
   for (const GameEvent& event : input.events) {
     if (event.kind == GameEvent::kCommand)
       HandleCommand(event.code);
@@ -46,6 +51,7 @@ void Game::RunFrame(const FrameInput& input) {
     else if (event.kind == GameEvent::kLeave)
       HumanLeaves(event.code);
   }
+  readSpeed();
   // The other humans of a network game, after slot 0's own events.
   const int peerCount = std::min(static_cast<int>(input.peers.size()), SoldierCount() - 1);
   for (int i = 0; i < peerCount; ++i)
@@ -53,11 +59,11 @@ void Game::RunFrame(const FrameInput& input) {
       for (const int code : input.peers[i].commands) PlayCommand(soldiers[i + 1], code);
   const auto heldBy = [&input](int slot) { return slot == 0 ? input.heldActions : input.peers[slot - 1].heldActions; };
   if ((supportedModes & mode) == 0) {
-    if (Console* console = App().Console()) console->Print("Game type not supported.");
+    Print("Game type not supported.");
     finished = true;
     return;
   }
-  CoolResponses(chatResponses, App().SpeedFactor());
+  CoolResponses(chatResponses, speedFactor);
 
   if (teamGame) {
     WorldPoint sums[3];
@@ -79,7 +85,7 @@ void Game::RunFrame(const FrameInput& input) {
   // A frame run unseen (a replay going fast) draws nothing, not even through the camera.
   camera.SetRenderer(renderer);
   if (renderer) renderer->BeginFrame();
-  const float sf = App().SpeedFactor();
+  const float sf = speedFactor;
   if (editor) {
     editor->Frame();
     if (editor->IsClosing()) editor.reset();
@@ -289,7 +295,7 @@ void Game::TogglePause() {
 
 void Game::StepEndCountdown() {
   if (endCountdown == kGameRunning) return;
-  if (!paused) endCountdown -= App().Timer().TimeScale();
+  if (!paused) endCountdown -= timeScale;
   if (endCountdown < 0.0f) {
     endCountdown = 0.0f;
     showingResults = true;
@@ -304,20 +310,20 @@ std::uint8_t EndFadeAlpha(float endCountdown) {
 }
 
 void Game::RequestJetpackSound() {
-  if (!jetpackSoundOn) App().PlaySound("Jetpack.wav", true);
+  if (!jetpackSoundOn) PlaySound("Jetpack.wav", true);
   jetpackSoundWanted = true;
   jetpackSoundOn = true;
 }
 
 void Game::UpdateLoopingSounds() {
   if (!jetpackSoundWanted) jetpackSoundOn = false;
-  if (!jetpackSoundOn) App().StopSound("Jetpack.wav");
+  if (!jetpackSoundOn) StopSound("Jetpack.wav");
   if (!flamerSoundWanted) {
-    App().StopSound("Flamer.wav");
+    StopSound("Flamer.wav");
     flamerSoundOn = false;
   } else if (!flamerSoundOn) {
     flamerSoundOn = true;
-    App().PlaySound("Flamer.wav", true);
+    PlaySound("Flamer.wav", true);
   }
   jetpackSoundWanted = false;
 }
@@ -332,7 +338,7 @@ void Game::WarnWhileNobodyCanSpawn() {
   centreMessageTimer = std::max(centreMessageTimer, 300.0f);
   if (spawnWarningGiven) return;
   spawnWarningGiven = true;
-  if (Console* console = App().Console()) console->Print("%s", kNoSpawnPoints);
+  Print(kNoSpawnPoints);
 }
 
 void Game::HandleCommand(int code) {
@@ -411,7 +417,7 @@ void Game::HandleKey(int k) {
       if (soldiers.empty() || !Player().alive) break;
       Soldier& player = Player();
       player.slowMotion = !player.slowMotion;
-      App().SetTimeScaleTarget(player.slowMotion ? 0.25f : 1.0f);
+      SetTimeScaleTarget(player.slowMotion ? 0.25f : 1.0f);
       break;
     }
     case key::kEscape:

@@ -1,6 +1,5 @@
 #include "game/messages.h"
 
-#include "app/application.h"
 #include "console/console.h"
 #include "game/game.h"
 
@@ -61,26 +60,22 @@ void Game::AddChatLine(const std::string& text) {
 
 void Game::Announce(const std::string& text) {
   // Names are typed by players and may hold '%': never a format.
-  if (Console* console = App().Console()) console->Print("%s", text.c_str());
+  Print(text);
   AddChatLine(text);
 }
 
 void Game::AnnounceDeath(const Soldier& victim, int killer, int cause) {
   if (killer < 0 || killer >= SoldierCount()) return;
-  const std::string& playerName = App().PlayerName();
   const bool suicide = killer == victim.slot;
   const std::string text =
       KillMessage(cause, suicide, victim.GetName(playerName), soldiers[killer].GetName(playerName));
   if (!text.empty()) Announce(text);
 }
 
-void Game::AnnounceSpeech(const Soldier& speaker, const std::string& line) {
-  Announce(speaker.GetName(App().PlayerName()) + ": " + line);
-}
+void Game::AnnounceSpeech(const Soldier& speaker, const std::string& line) { Announce(NameOf(speaker) + ": " + line); }
 
 void Game::ShowFragMessage(const Soldier& killer, const Soldier& victim) {
   if (&killer == &victim) return;
-  const std::string& playerName = App().PlayerName();
   if (killer.slot == localSlot)
     ShowCentreMessage("You fragged " + victim.GetName(playerName), kFragMessageTime);
   else if (victim.slot == localSlot)

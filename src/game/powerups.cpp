@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/application.h"
 #include "app/geometry.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
@@ -33,16 +32,16 @@ const WeaponDefinition* WeaponOf(const Powerup& powerup, const WeaponTable& tabl
   return table.WeaponDefinitionAt(table.FindWeapon(powerup.itemName));
 }
 
-int KindSprite(const Powerup& powerup, const WeaponTable& table) {
+int KindSprite(const Powerup& powerup, const WeaponTable& table, const WorldSprites& sprites) {
   switch (powerup.kind) {
     case Powerup::kAmmo:
-      return App().SpriteIndex("pwr_ammo");
+      return sprites.ammoPowerup;
     case Powerup::kHealth:
-      return App().SpriteIndex("pwr_health");
+      return sprites.healthPowerup;
     case Powerup::kArmour:
-      return App().SpriteIndex("pwr_armour");
+      return sprites.armourPowerup;
     case Powerup::kJetpack:
-      return App().SpriteIndex("pwr_jetpack");
+      return sprites.jetpackPowerup;
     case Powerup::kWeapon:
       if (const WeaponDefinition* definition = WeaponOf(powerup, table)) return WeaponSprite(*definition);
       return -1;
@@ -73,7 +72,7 @@ void StepPulse(Powerup& powerup, float sf) {
 }  // namespace
 
 int UpdatePowerup(Powerup& powerup, Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   if (!powerup.present) {
     powerup.respawnTimer -= sf;
     if (powerup.respawnTimer < 0.0f) {
@@ -88,7 +87,7 @@ int UpdatePowerup(Powerup& powerup, Game& game) {
   const int taker = IsTakeable(powerup, game.weaponTable) ? FindPowerupTaker(powerup, game.soldiers) : -1;
   if (taker >= 0) {
     const PickupEffects effects = ApplyPowerup(powerup, game.soldiers[taker], game.weaponTable);
-    if (effects.sound) App().PlaySound(effects.sound, false);
+    if (effects.sound) game.PlaySound(effects.sound, false);
     if (!effects.message.empty()) game.ShowCentreMessage(effects.message, kWeaponMessageTime);
     powerup.present = false;
     powerup.respawnTimer = kPowerupRespawnTime;
@@ -101,14 +100,14 @@ int UpdatePowerup(Powerup& powerup, Game& game) {
 }
 
 void DrawPowerup(const Powerup& powerup, Game& game) {
-  const PowerupLook look = InGameLook(powerup, game.weaponTable);
+  const PowerupLook look = InGameLook(powerup, game.weaponTable, game.worldSprites);
   if (look.drawn)
     game.camera.DrawSprite(look.sprite, powerup.position.x, powerup.position.y, look.scale, look.scale, look.alpha,
                            0.0f);
 }
 
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor) {
-  const PowerupLook look = EditorLook(powerup, game.weaponTable);
+  const PowerupLook look = EditorLook(powerup, game.weaponTable, game.worldSprites);
   if (!look.drawn) return;
   const float x = powerup.position.x;
   const float y = powerup.position.y;
@@ -204,9 +203,9 @@ Weapon* GiveWeapon(Soldier& soldier, const WeaponTable& table, const std::string
   return weapon;
 }
 
-PowerupLook InGameLook(const Powerup& powerup, const WeaponTable& table) {
+PowerupLook InGameLook(const Powerup& powerup, const WeaponTable& table, const WorldSprites& sprites) {
   PowerupLook look;
-  look.sprite = KindSprite(powerup, table);
+  look.sprite = KindSprite(powerup, table, sprites);
   look.drawn = look.sprite >= 0;
   switch (powerup.kind) {
     case Powerup::kHealth:
@@ -229,9 +228,9 @@ PowerupLook InGameLook(const Powerup& powerup, const WeaponTable& table) {
   return look;
 }
 
-PowerupLook EditorLook(const Powerup& powerup, const WeaponTable& table) {
+PowerupLook EditorLook(const Powerup& powerup, const WeaponTable& table, const WorldSprites& sprites) {
   PowerupLook look;
-  look.sprite = KindSprite(powerup, table);
+  look.sprite = KindSprite(powerup, table, sprites);
   look.drawn = look.sprite >= 0;
   look.scale = powerup.kind == Powerup::kArmour ? 1.25f : 1.0f;
   look.alpha = 200;

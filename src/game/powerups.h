@@ -10,6 +10,7 @@ class Game;
 class Soldier;
 class Weapon;
 class WeaponTable;
+struct WorldSprites;
 
 // A living soldier closer than this takes a present powerup.
 constexpr float kPowerupReach = 30.0f;
@@ -55,7 +56,7 @@ void RefillAmmo(Soldier& soldier);
 Weapon* GiveWeapon(Soldier& soldier, const WeaponTable& table, const std::string& sectionName);
 
 // In play: pulsing as the kind says. In the editor: still, alpha 200.
-PowerupLook InGameLook(const Powerup& powerup, const WeaponTable& table);
-PowerupLook EditorLook(const Powerup& powerup, const WeaponTable& table);
+PowerupLook InGameLook(const Powerup& powerup, const WeaponTable& table, const WorldSprites& sprites);
+PowerupLook EditorLook(const Powerup& powerup, const WeaponTable& table, const WorldSprites& sprites);
 // The editor's name for the powerup: its kind, or the weapon's "Name" for a weapon powerup.
 std::string PowerupLabel(const Powerup& powerup, const WeaponTable& table);

@@ -91,30 +91,30 @@ void DrawFigure(Game& game, int place, Renderer& renderer, const SpriteDef* head
   if (head) renderer.DrawSpriteDef(*head, neck.x - 4.0f, neck.y - 8.0f, 255);
   const TextRect tag{static_cast<int>(neck.x - 12.0f), static_cast<int>(neck.y - 20.0f),
                      static_cast<int>(neck.x + 12.0f), static_cast<int>(neck.y - 12.0f)};
-  renderer.DrawTextInRect(soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont(), tag, where.name, "%s",
-                          soldier.GetName(App().PlayerName()).c_str());
+  renderer.DrawTextInRect(soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont(), tag, where.name,
+                          "%s", soldier.GetName(App().PlayerName()).c_str());
 }
 
 }  // namespace
 
-void ResultsScene::Prepare(int soldierCount) {
+void ResultsScene::Prepare(int soldierCount, RandomGenerator& random) {
   for (int s = 3; s < soldierCount; ++s) {
     for (int j = 0; j < kPiecesPerSoldier; ++j) {
       Remain remain;
       remain.kind = j == 0 ? Remain::kHead : Remain::kLine;
-      remain.a.x = RandomRange(0.0f, 800.0f);
-      remain.a.y = RandomRange(320.0f, 600.0f);
+      remain.a.x = random.Range(0.0f, 800.0f);
+      remain.a.y = random.Range(320.0f, 600.0f);
       // Lower on the screen is nearer the viewer, so the pieces there are longer.
-      const float dx = RandomRange(-remain.a.y / 40.0f, remain.a.y / 40.0f);
-      const float dy = RandomRange(-remain.a.y / 80.0f, remain.a.y / 80.0f);
+      const float dx = random.Range(-remain.a.y / 40.0f, remain.a.y / 40.0f);
+      const float dy = random.Range(-remain.a.y / 80.0f, remain.a.y / 80.0f);
       remain.b = {remain.a.x + dx, remain.a.y + dy};
       remains.push_back(remain);
     }
   }
-  skyline[0] = RandomRange(kSkylineLow, kSkylineHigh);
+  skyline[0] = random.Range(kSkylineLow, kSkylineHigh);
   for (int i = 1; i < kSkylinePoints; ++i) {
-    float height = RandomRange(skyline[i - 1] - kSkylineWander, skyline[i - 1] + kSkylineWander);
-    if (height > kSkylineHigh || height < kSkylineLow) height = RandomRange(kSkylineLow, kSkylineHigh);
+    float height = random.Range(skyline[i - 1] - kSkylineWander, skyline[i - 1] + kSkylineWander);
+    if (height > kSkylineHigh || height < kSkylineLow) height = random.Range(kSkylineLow, kSkylineHigh);
     skyline[i] = height;
   }
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "app/random.h"
 #include "map/geometry.h"
 
 class Game;
@@ -25,7 +26,7 @@ class ResultsScene {
 
   // The end of a game: ten remains for every soldier beyond the podium's three, and a new
   // skyline.
-  void Prepare(int soldierCount);
+  void Prepare(int soldierCount, RandomGenerator& random);
 
   std::vector<Remain> remains;
   std::array<float, kSkylinePoints> skyline{};

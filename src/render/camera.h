@@ -16,6 +16,7 @@ class Camera {
   void SetPosition(float x, float y);
   // Null draws nothing: frames that run without being shown.
   void SetRenderer(Renderer* target) { renderer = target; }
+  Renderer* GetRenderer() const { return renderer; }
   float X() const { return x; }
   float Y() const { return y; }
 

@@ -8,17 +8,17 @@
 #include "game/game.h"
 #include "weapons/weapon_table.h"
 
-Soldier::Soldier()
-    : chatTimer(RandomRange(500.0f, 1000.0f)),
-      campBreakDistance(RandomRange(0.0f, 60.0f)),
-      speechTimer(RandomRange(10.0f, 20.0f)) {}
+Soldier::Soldier(RandomGenerator& random)
+    : chatTimer(random.Range(500.0f, 1000.0f)),
+      campBreakDistance(random.Range(0.0f, 60.0f)),
+      speechTimer(random.Range(10.0f, 20.0f)) {}
 
-void Soldier::Spawn(const WorldRect& mapBounds) {
+void Soldier::Spawn(const WorldRect& mapBounds, RandomGenerator& random) {
   healthBarTimer = 0.0f;
   slowMotion = false;
   lastAttacker = -1;
   bleedTimer = 0.0f;
-  randomJumpTimer = RandomRange(200.0f, 1000.0f);
+  randomJumpTimer = random.Range(200.0f, 1000.0f);
   jumpFlag = true;
   deadTime = 0.0f;
   health = 100.0f;
@@ -143,7 +143,9 @@ Weapon* Soldier::CurrentWeaponObject() const {
   return weapons[currentWeapon].get();
 }
 
-std::string Soldier::GetName(const std::string& playerName) const { return slot == 0 && !keepsOwnName ? playerName : name; }
+std::string Soldier::GetName(const std::string& playerName) const {
+  return slot == 0 && !keepsOwnName ? playerName : name;
+}
 
 void Soldier::ForgetPlatform(const Platform* platform) {
   if (standingOn == platform) standingOn = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim/skeleton_animation.h"
+#include "app/random.h"
 #include "bots/bot_state.h"
 #include "map/game_map.h"
 #include "weapons/weapon.h"
@@ -56,11 +57,14 @@ class Soldier {
   static constexpr float kHalfHeight = 12.0f;
   static constexpr float kJetSmokeInterval = 4.0f;
 
-  Soldier();
+  // A soldier of a match draws its chat and camping timers from the match's generator; one
+  // made without it starts them at 0.
+  Soldier() = default;
+  explicit Soldier(RandomGenerator& random);
 
   // Makes the soldier live at the centre of the map bounds; the game then moves it to a
   // spawn point.
-  void Spawn(const WorldRect& mapBounds);
+  void Spawn(const WorldRect& mapBounds, RandomGenerator& random);
   void Move(int direction);
   // Used by the bot brain: turns, and a moving soldier then moves that way.
   void SetFacing(int direction);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/application.h"
 #include "app/random.h"
 #include "bots/bot_chat.h"
 #include "game/game.h"
@@ -28,11 +27,11 @@ bool ValidSlot(const Game& game, int slot) { return slot >= 0 && slot < game.Sol
 // Cuts the segment a-b at a random point into two limbs, each flying off on its own.
 void AddLimbs(Game& game, WorldPoint a, WorldPoint b, const GibSpray& spray) {
   WorldPoint cut;
-  PointAt(a.x, a.y, b.x, b.y, RandomRange(0.2f, 0.8f), cut.x, cut.y);
+  PointAt(a.x, a.y, b.x, b.y, game.RandomRange(0.2f, 0.8f), cut.x, cut.y);
   for (const auto& [from, to] : {std::pair{a, cut}, std::pair{cut, b}}) {
     const WorldPoint mid{(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f};
     const WorldPoint half{from.x - mid.x, from.y - mid.y};
-    game.AddWorldObject(std::make_unique<Limb>(mid, half, spray.Draw()), kEffectCore);
+    game.AddWorldObject(std::make_unique<Limb>(mid, half, spray.Draw(game.random), game.random), kEffectCore);
   }
 }
 
@@ -47,26 +46,26 @@ GibSpray::GibSpray(WorldPoint blast, WorldPoint body, bool directionalBlast, boo
   useY = directional && std::fabs(blast.y - body.y) >= kAxisThreshold;
 }
 
-WorldPoint GibSpray::Draw() const {
+WorldPoint GibSpray::Draw(RandomGenerator& random) const {
   if (directional) {
-    const float vx = useX ? RandomRange(0.25f, 3.5f) * direction.x : RandomRange(-3.5f, 3.5f);
-    const float vy = useY ? RandomRange(1.0f, 3.5f) * direction.y : RandomRange(-3.5f, 3.5f);
+    const float vx = useX ? random.Range(0.25f, 3.5f) * direction.x : random.Range(-3.5f, 3.5f);
+    const float vy = useY ? random.Range(1.0f, 3.5f) * direction.y : random.Range(-3.5f, 3.5f);
     return {vx, vy};
   }
   if (strong) {
-    const float vx = RandomRange(-2.0f, 2.0f);
-    return {vx, RandomRange(-3.5f, 3.5f)};
+    const float vx = random.Range(-2.0f, 2.0f);
+    return {vx, random.Range(-3.5f, 3.5f)};
   }
-  const float vx = RandomRange(-1.5f, 1.5f);
-  return {vx, RandomRange(-1.5f, 1.5f)};
+  const float vx = random.Range(-1.5f, 1.5f);
+  return {vx, random.Range(-1.5f, 1.5f)};
 }
 
-WorldPoint GibSpray::DrawArmour() const {
+WorldPoint GibSpray::DrawArmour(RandomGenerator& random) const {
   if (directional) {
-    const float vx = RandomRange(0.5f, 2.5f) * direction.x;
-    return {vx, RandomRange(1.5f, 3.5f) * direction.y};
+    const float vx = random.Range(0.5f, 2.5f) * direction.x;
+    return {vx, random.Range(1.5f, 3.5f) * direction.y};
   }
-  return Draw();
+  return Draw(random);
 }
 
 void Soldier::DamageHealth(Game& game, float amount, int attacker, int cause) {
@@ -95,7 +94,7 @@ void Soldier::Decapitate(int attacker) {
 
 void Soldier::Gib(Game& game, WorldPoint blast, bool directional, bool strong) {
   if (armour > 0.0f) ArmourBurst(game, blast, directional, strong);
-  App().PlaySound("Gib1.wav", false);
+  game.PlaySound("Gib1.wav", false);
   const GibSpray spray(blast, position, directional, strong);
 
   for (const auto& line : kBodyLines)
@@ -105,17 +104,17 @@ void Soldier::Gib(Game& game, WorldPoint blast, bool directional, bool strong) {
 
   for (int i = 0; i < kGibBlood; ++i) {
     auto blood = std::make_unique<Particle>();
-    blood->SetSprite(App().SpriteIndexFormatted("bloods%d", RandomInt() % 3));
+    blood->SetSprite(game.SpriteIndexFormatted("bloods%d", game.RandomInt() % 3));
     blood->SetSize(2.0f, 2.0f);
-    blood->SetGravity(RandomRange(0.5f, 0.9f));
+    blood->SetGravity(game.RandomRange(0.5f, 0.9f));
     blood->SetBounce(0.3f);
-    blood->SetVelocity(spray.Draw());
-    blood->SetPosition({position.x, position.y + RandomRange(-5.0f, 5.0f)});
-    blood->SetAngle(RandomRange(0.0f, 360.0f));
+    blood->SetVelocity(spray.Draw(game.random));
+    blood->SetPosition({position.x, position.y + game.RandomRange(-5.0f, 5.0f)});
+    blood->SetAngle(game.RandomRange(0.0f, 360.0f));
     blood->SetAlpha(255.0f);
-    blood->SetFade(RandomRange(5.0f, 8.0f));
-    blood->SetSpin(RandomRange(-1.0f, 1.0f));
-    blood->SetLifetime(RandomRange(30.0f, 50.0f));
+    blood->SetFade(game.RandomRange(5.0f, 8.0f));
+    blood->SetSpin(game.RandomRange(-1.0f, 1.0f));
+    blood->SetLifetime(game.RandomRange(30.0f, 50.0f));
     blood->SetScale(0.5f);
     blood->SetGrowth(0.015f);
     game.AddWorldObject(std::move(blood), kEffectOrdinary);
@@ -124,35 +123,36 @@ void Soldier::Gib(Game& game, WorldPoint blast, bool directional, bool strong) {
   if (!hasHead) return;
   const WorldPoint neck = lowerSkeleton.vertex(0);
   auto head = std::make_unique<SeveredHead>();
-  head->SetSprite(App().SpriteIndex("Head"));
+  head->SetSprite(game.SpriteIndex("Head"));
   head->SetGravity(0.3f);
   head->SetSize(8.0f, 8.0f);
-  head->SetVelocity(spray.Draw());
+  head->SetVelocity(spray.Draw(game.random));
   head->SetBounce(0.75f);
   head->SetPosition(neck);
   head->SetAlpha(255.0f);
-  head->SetFade(RandomRange(0.05f, 0.09f));
+  head->SetFade(game.RandomRange(0.05f, 0.09f));
   head->SetLifetime(370.0f);
   head->SetScale(1.0f);
   game.AddWorldObject(std::move(head), kEffectCore);
-  if (hasHelmet) game.AddWorldObject(std::make_unique<FlyingHelmet>(neck, spray.Draw()), kEffectCore);
+  if (hasHelmet)
+    game.AddWorldObject(std::make_unique<FlyingHelmet>(neck, spray.Draw(game.random), game.random), kEffectCore);
 }
 
 void Soldier::ArmourBurst(Game& game, WorldPoint blast, bool directional, bool strong) {
   const GibSpray spray(blast, position, directional, strong);
   for (int i = 0; i < kArmourFragments; ++i) {
     auto fragment = std::make_unique<Particle>();
-    fragment->SetSprite(App().SpriteIndexFormatted("af%d", RandomInt() % 4));
+    fragment->SetSprite(game.SpriteIndexFormatted("af%d", game.RandomInt() % 4));
     fragment->SetGravity(0.8f);
     fragment->SetBounce(0.8f);
     fragment->SetSize(6.0f, 6.0f);
-    fragment->SetPosition({position.x + RandomRange(-1.0f, 1.0f), position.y + RandomRange(-7.0f, 7.0f)});
-    fragment->SetVelocity(spray.DrawArmour());
-    fragment->SetAngle(RandomRange(0.0f, 360.0f));
+    fragment->SetPosition({position.x + game.RandomRange(-1.0f, 1.0f), position.y + game.RandomRange(-7.0f, 7.0f)});
+    fragment->SetVelocity(spray.DrawArmour(game.random));
+    fragment->SetAngle(game.RandomRange(0.0f, 360.0f));
     fragment->SetAlpha(255.0f);
-    fragment->SetFade(RandomRange(1.0f, 1.2f));
-    fragment->SetSpin(RandomRange(-2.0f, 2.0f));
-    fragment->SetLifetime(RandomRange(180.0f, 285.0f));
+    fragment->SetFade(game.RandomRange(1.0f, 1.2f));
+    fragment->SetSpin(game.RandomRange(-2.0f, 2.0f));
+    fragment->SetLifetime(game.RandomRange(180.0f, 285.0f));
     fragment->SetScale(1.0f);
     game.AddWorldObject(std::move(fragment), kEffectOrdinary);
   }
@@ -161,7 +161,7 @@ void Soldier::ArmourBurst(Game& game, WorldPoint blast, bool directional, bool s
 void Soldier::Die(Game& game, int killer, int cause) {
   if (slot == 0 && slowMotion) {
     slowMotion = false;
-    App().SetTimeScaleTarget(1.0f);
+    game.SetTimeScaleTarget(1.0f);
   }
   // Only a soldier of this game can be blamed.
   if (!ValidSlot(game, killer)) killer = -1;
@@ -169,7 +169,7 @@ void Soldier::Die(Game& game, int killer, int cause) {
   alive = false;
   deadTime = 0.0f;
   game.stats.Died(slot, killer, cause);
-  App().PlaySound("die4.wav", false);
+  game.PlaySound("die4.wav", false);
   if (const auto thrown = DropJetpack()) AddDroppedJetpack(game, slot, *thrown);
 
   if (killer == -1) return;
@@ -190,14 +190,14 @@ void Soldier::Bleed(Game& game) {
   if (!alive || hasHead) return;
   if (slot == 0 || lastAttacker == 0) healthBarTimer = kHealthBarTime;
   // Drops come at the pace of the game's clock, slowed down with it.
-  bleedTimer -= App().Timer().TimeScale();
+  bleedTimer -= game.TimeScale();
   if (bleedTimer < 0.0f) {
-    bleedTimer = RandomRange(2.0f, 5.0f);
+    bleedTimer = game.RandomRange(2.0f, 5.0f);
     AddNeckBlood(game, lowerSkeleton.vertex(0));
   }
   if (godMode) return;
 
-  health -= App().SpeedFactor() * kBleedRate;
+  health -= game.SpeedFactor() * kBleedRate;
   if (health > 0.0f) return;
   health = 0.0f;
   Gib(game, {0.0f, 0.0f}, false, false);

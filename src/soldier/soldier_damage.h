@@ -1,5 +1,5 @@
 #pragma once
-
+#include "app/random.h"
 #include "map/geometry.h"
 
 // The velocities of the pieces a blast throws from a body: away from the blast point when
@@ -10,9 +10,9 @@ struct GibSpray {
 
   GibSpray(WorldPoint blast, WorldPoint body, bool directional, bool strong);
   // A limb, a blood drop, the head or the helmet.
-  WorldPoint Draw() const;
+  WorldPoint Draw(RandomGenerator& random) const;
   // An armour fragment, which a directional blast always throws away from it.
-  WorldPoint DrawArmour() const;
+  WorldPoint DrawArmour(RandomGenerator& random) const;
 
   WorldPoint direction;  // unit vector from the blast to the body when directional
   bool directional = false;

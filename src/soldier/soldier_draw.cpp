@@ -1,6 +1,5 @@
 #include "soldier/soldier_draw.h"
 
-#include "app/application.h"
 #include "game/game.h"
 #include "render/renderer.h"
 #include "soldier/soldier.h"
@@ -30,19 +29,18 @@ void DrawBody(const Soldier& soldier, Camera& camera, Renderer& renderer) {
   renderer.SetLineSmoothing(false);
 }
 
-void DrawJetpack(const Soldier& soldier, Camera& camera) {
+void DrawJetpack(const Soldier& soldier, Camera& camera, int sprite) {
   const WorldPoint& neck = soldier.lowerSkeleton.vertex(0);
   const WorldPoint& hip = soldier.lowerSkeleton.vertex(1);
   const float back = soldier.facing == Soldier::kRight ? -4.0f : 4.0f;
-  camera.DrawSprite(App().SpriteIndex("jetpack"), (neck.x + hip.x) / 2.0f + back, (neck.y + hip.y) / 2.0f, 0.8f, 0.8f,
-                    255, 0.0f);
+  camera.DrawSprite(sprite, (neck.x + hip.x) / 2.0f + back, (neck.y + hip.y) / 2.0f, 0.8f, 0.8f, 255, 0.0f);
 }
 
 void DrawHeadAndWeapon(const Soldier& soldier, Game& game, Renderer& renderer) {
   const WorldPoint& neck = soldier.lowerSkeleton.vertex(0);
   if (soldier.hasHead) {
-    game.camera.DrawSpriteAt(App().SpriteIndex("Head"), neck.x - 4.0f, neck.y - 8.0f, 255);
-    if (soldier.hasHelmet) game.camera.DrawSpriteAt(App().SpriteIndex("helmet"), neck.x - 5.0f, neck.y - 10.0f, 255);
+    game.camera.DrawSpriteAt(game.SpriteIndex("Head"), neck.x - 4.0f, neck.y - 8.0f, 255);
+    if (soldier.hasHelmet) game.camera.DrawSpriteAt(game.SpriteIndex("helmet"), neck.x - 5.0f, neck.y - 10.0f, 255);
   }
   if (Weapon* weapon = soldier.CurrentWeaponObject()) {
     const bool facingRight = soldier.facing == Soldier::kRight;
@@ -60,13 +58,13 @@ void DrawNameTag(Soldier& soldier, Game& game) {
   const Colour teamColours[3] = {{0, 0, 0, 100}, {200, 0, 0, 100}, {0, 0, 200, 100}};
   const Colour colour = soldier.team >= 0 && soldier.team <= 2 ? teamColours[soldier.team] : teamColours[0];
   Font* font = soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont();
-  const std::string name = soldier.GetName(App().PlayerName());
+  const std::string name = soldier.GetName(game.playerName);
   const TextRect tag{static_cast<int>(x - 12.0f), static_cast<int>(neck.y - 20.0f), static_cast<int>(x + 12.0f),
                      static_cast<int>(neck.y - 12.0f)};
   game.camera.PrintInRect(font, tag, colour, "%s", name.c_str());
 
   if (soldier.healthBarTimer <= 0.0f) return;
-  soldier.healthBarTimer -= App().SpeedFactor();
+  soldier.healthBarTimer -= game.SpeedFactor();
   if (soldier.healthBarTimer < 0.0f) soldier.healthBarTimer = 0.0f;
   const int health = soldier.HealthPercent();
   const HealthBarColour bar = HealthBarColourOf(health);
@@ -77,14 +75,14 @@ void DrawNameTag(Soldier& soldier, Game& game) {
 
 void DrawFigure(const Soldier& soldier, Game& game, Renderer& renderer) {
   DrawBody(soldier, game.camera, renderer);
-  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera);
+  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera, game.worldSprites.jetpack);
   DrawHeadAndWeapon(soldier, game, renderer);
 }
 
 }  // namespace
 
 void DrawSoldier(Soldier& soldier, Game& game) {
-  Renderer* renderer = App().Renderer();
+  Renderer* renderer = game.camera.GetRenderer();
   if (renderer) DrawFigure(soldier, game, *renderer);
   // A headless neck bleeds at this point of the frame, whether or not anything is drawn.
   soldier.Bleed(game);
@@ -93,7 +91,7 @@ void DrawSoldier(Soldier& soldier, Game& game) {
 }
 
 void DrawSoldierStill(Soldier& soldier, Game& game) {
-  Renderer* renderer = App().Renderer();
+  Renderer* renderer = game.camera.GetRenderer();
   if (!renderer) return;
   DrawFigure(soldier, game, *renderer);
   if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/effects.h"
@@ -21,15 +20,15 @@ WorldPoint Normalised(WorldPoint v) {
 
 void SendHeadFlying(Game& game, const Soldier& victim, WorldPoint direction) {
   auto head = std::make_unique<SeveredHead>();
-  head->SetSprite(App().SpriteIndex("Head"));
+  head->SetSprite(game.SpriteIndex("Head"));
   head->SetCollides(true);
   head->SetGravity(0.3f);
   head->SetSize(8.0f, 8.0f);
-  head->SetVelocity({direction.x * 2.0f + RandomRange(-0.5f, 0.5f), RandomRange(-2.5f, -1.5f)});
+  head->SetVelocity({direction.x * 2.0f + game.RandomRange(-0.5f, 0.5f), game.RandomRange(-2.5f, -1.5f)});
   head->SetBounce(0.75f);
   head->SetPosition(victim.lowerSkeleton.vertex(0));
   head->SetAlpha(255.0f);
-  head->SetFade(RandomRange(0.05f, 0.09f));
+  head->SetFade(game.RandomRange(0.05f, 0.09f));
   head->SetLifetime(370.0f);
   head->SetScale(1.0f);
   game.AddWorldObject(std::move(head), kEffectCore);
@@ -43,7 +42,7 @@ Soldier* OwnerSoldier(Game& game, int owner) {
 }
 
 void Bullet::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   life -= sf;
 
   const WorldPoint target{position.x + velocity.x * sf, position.y + velocity.y * sf};
@@ -53,7 +52,7 @@ void Bullet::Update(Game& game) {
 
   if (trace.platform) {
     const bool sideFace = trace.side == kSideLeft || trace.side == kSideRight;
-    if (RandomRange(0.0f, 100.0f) < ricochetChance) {
+    if (game.RandomRange(0.0f, 100.0f) < ricochetChance) {
       if (sideFace)
         velocity.x = -velocity.x;
       else
@@ -70,8 +69,9 @@ void Bullet::Update(Game& game) {
       if (victim->hasHelmet) {
         helmetHit = true;
         AddHelmetSparks(game, position, d, kHelmetSparks);
-        if (RandomRange(0.0f, 100.0f) <= helmetKnockChance) {
-          game.AddWorldObject(std::make_unique<FlyingHelmet>(position, WorldPoint{2.0f * d.x, 0.0f}), kEffectCore);
+        if (game.RandomRange(0.0f, 100.0f) <= helmetKnockChance) {
+          game.AddWorldObject(std::make_unique<FlyingHelmet>(position, WorldPoint{2.0f * d.x, 0.0f}, game.random),
+                              kEffectCore);
           victim->SetHelmet(false);
         }
         Kill();
@@ -89,7 +89,7 @@ void Bullet::Update(Game& game) {
       if (armoured) {
         victim->DamageArmour(game, armourDamage);
       } else {
-        if (RandomInt() % 4 == 2) App().PlaySound("HitMan.wav", false);
+        if (game.RandomInt() % 4 == 2) game.PlaySound("HitMan.wav", false);
         victim->DamageHealth(game, healthDamage, owner, 0);
       }
     }

@@ -1,7 +1,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "render/renderer.h"
 #include "soldier/soldier.h"
@@ -33,9 +32,9 @@ void ReadPower(const WeaponDefinition& definition, float& health, float& armour)
 }
 
 // Spread draws the x and y directions separately, so a shot's speed varies a little too.
-WorldPoint SpreadVelocity(float angle, float spread, float speedX, float speedY) {
-  const float ax = (angle + RandomRange(-spread, spread)) * kRadiansPerDegree;
-  const float ay = (angle + RandomRange(-spread, spread)) * kRadiansPerDegree;
+WorldPoint SpreadVelocity(Game& game, float angle, float spread, float speedX, float speedY) {
+  const float ax = (angle + game.RandomRange(-spread, spread)) * kRadiansPerDegree;
+  const float ay = (angle + game.RandomRange(-spread, spread)) * kRadiansPerDegree;
   return {std::cos(ax) * speedX, std::sin(ay) * speedY};
 }
 
@@ -43,8 +42,9 @@ void Kick(Soldier& soldier, int animation) { soldier.upperAnim.setAnimation(anim
 
 void EjectShell(Game& game, const Soldier& soldier, bool shotgunLook, WorldPoint velocity) {
   if (soldier.facing == Soldier::kRight) velocity.x = -velocity.x;
-  game.AddWorldObject(std::make_unique<ShellCasing>(shotgunLook, soldier.upperSkeleton.vertex(4), velocity),
-                      kEffectLuxury);
+  game.AddWorldObject(
+      std::make_unique<ShellCasing>(shotgunLook, soldier.upperSkeleton.vertex(4), velocity, game.random),
+      kEffectLuxury);
 }
 
 std::unique_ptr<Bullet> MakeBullet(const Soldier& soldier, int weapon, WorldPoint muzzle, WorldPoint velocity,
@@ -63,19 +63,19 @@ void AddMuzzleBlast(Game& game, WorldPoint muzzle, float shotAngle) {
   const float q = shotAngle * kRadiansPerDegree;
   for (int i = 0; i < 3; ++i) {
     auto fire = std::make_unique<Particle>();
-    fire->SetSprite(App().SpriteIndex("explosion1"));
+    fire->SetSprite(game.SpriteIndex("explosion1"));
     fire->SetCollides(false);
     fire->SetGravity(0.0f);
-    fire->SetPosition({muzzle.x + RandomRange(-3.0f, 3.0f), muzzle.y + RandomRange(-3.0f, 3.0f)});
-    const float speed = RandomRange(0.1f, 0.3f);
+    fire->SetPosition({muzzle.x + game.RandomRange(-3.0f, 3.0f), muzzle.y + game.RandomRange(-3.0f, 3.0f)});
+    const float speed = game.RandomRange(0.1f, 0.3f);
     fire->SetVelocity({std::cos(q) * speed, std::sin(q) * speed});
-    fire->SetAngle(RandomRange(0.0f, 360.0f));
+    fire->SetAngle(game.RandomRange(0.0f, 360.0f));
     fire->SetAlpha(255.0f);
-    fire->SetFade(RandomRange(15.0f, 20.0f));
-    fire->SetSpin(RandomRange(-1.0f, 1.0f));
+    fire->SetFade(game.RandomRange(15.0f, 20.0f));
+    fire->SetSpin(game.RandomRange(-1.0f, 1.0f));
     fire->SetLifetime(20.0f);
     fire->SetScale(0.18f);
-    fire->SetGrowth(RandomRange(0.03f, 0.07f));
+    fire->SetGrowth(game.RandomRange(0.03f, 0.07f));
     game.AddWorldObject(std::move(fire), kEffectOrdinary);
   }
 }
@@ -92,7 +92,7 @@ void RatedWeapon::Configure(const WeaponDefinition& definition) {
   if (const std::string* sound = definition.Find("FireSound")) fireSound = *sound;
 }
 
-void RatedWeapon::Tick(Soldier&, Game&) { AdvanceRefire(App().SpeedFactor()); }
+void RatedWeapon::Tick(Soldier&, Game& game) { AdvanceRefire(game.SpeedFactor()); }
 
 bool RatedWeapon::ReadyToShoot(const Soldier& soldier, const Game& game) const {
   return RefireReady(static_cast<float>(rof)) && CanFire(soldier, game) && ammo > 0;
@@ -104,9 +104,9 @@ void RatedWeapon::TakeShot(const Soldier& soldier, Game& game) {
   RestartRefire();
 }
 
-void RatedWeapon::PlayFireSound() const {
+void RatedWeapon::PlayFireSound(Game& game) const {
   // A section without a sound fires silently.
-  if (!fireSound.empty()) App().PlaySound(fireSound, false);
+  if (!fireSound.empty()) game.PlaySound(fireSound, false);
 }
 
 void BulletWeapon::Configure(const WeaponDefinition& definition) {
@@ -117,7 +117,7 @@ void BulletWeapon::Configure(const WeaponDefinition& definition) {
 
 void BulletWeapon::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
-  PlayFireSound();
+  PlayFireSound(game);
   TakeShot(soldier, game);
   Kick(soldier, kAnimKick);
   Shoot(soldier, game, MuzzlePosition(soldier), ShotAngle(soldier));
@@ -130,43 +130,43 @@ void M4Weapon::Configure(const WeaponDefinition& definition) {
 }
 
 void M4Weapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
-  EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  EjectShell(game, soldier, false, {game.RandomRange(0.2f, 0.45f), game.RandomRange(-1.0f, -2.0f)});
   game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
-  auto bullet = MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kM4Speed, kM4Speed),
+  auto bullet = MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(game, shotAngle, accuracy, kM4Speed, kM4Speed),
                            powerHealth, powerArmour, 20.0f);
   bullet->explosive = cannon;
   game.AddWorldObject(std::move(bullet), kEffectCore);
-  AddGunSmoke(game, muzzle, {RandomRange(-0.1f, 0.1f), RandomRange(-0.5f, -0.45f)}, 150.0f, RandomRange(3.0f, 5.0f),
-              0.2f);
+  AddGunSmoke(game, muzzle, {game.RandomRange(-0.1f, 0.1f), game.RandomRange(-0.5f, -0.45f)}, 150.0f,
+              game.RandomRange(3.0f, 5.0f), 0.2f);
 }
 
 void PlatinumWeapon::TriggerHeld(Soldier& soldier, Game& game) {
   // An empty clip is refilled as soon as the next shot would have been allowed.
   if (RefireReady(static_cast<float>(rof)) && ammo == 0) {
-    Reload(soldier);
+    Reload(soldier, game);
     return;
   }
   BulletWeapon::TriggerHeld(soldier, game);
 }
 
-void PlatinumWeapon::SecondaryPressed(Soldier& soldier, Game&) { Reload(soldier); }
+void PlatinumWeapon::SecondaryPressed(Soldier& soldier, Game& game) { Reload(soldier, game); }
 
-void PlatinumWeapon::Reload(Soldier& soldier) {
+void PlatinumWeapon::Reload(Soldier& soldier, Game& game) {
   if (ammo != 0) return;
-  App().PlaySound("PlatRld.wav", false);
+  game.PlaySound("PlatRld.wav", false);
   refireTimer = -kReloadDelay;
   Kick(soldier, kAnimReloadPlatinum);
   ammo = kClip;
 }
 
 void PlatinumWeapon::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
-  EjectShell(game, soldier, false, {RandomRange(0.18f, 0.45f), RandomRange(-1.0f, -1.9f)});
+  EjectShell(game, soldier, false, {game.RandomRange(0.18f, 0.45f), game.RandomRange(-1.0f, -1.9f)});
   game.AddWorldObject(std::make_unique<MuzzleFlash>(muzzle, shotAngle), kEffectOrdinary);
   game.AddWorldObject(
-      MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kPlatinumSpeed, kPlatinumSpeed),
+      MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(game, shotAngle, accuracy, kPlatinumSpeed, kPlatinumSpeed),
                  powerHealth, powerArmour, 50.0f),
       kEffectCore);
-  AddGunSmoke(game, muzzle, {0.0f, 0.0f}, 250.0f, RandomRange(7.0f, 8.0f), 0.3f);
+  AddGunSmoke(game, muzzle, {0.0f, 0.0f}, 250.0f, game.RandomRange(7.0f, 8.0f), 0.3f);
 }
 
 void Shotgun::Configure(const WeaponDefinition& definition) {
@@ -176,31 +176,32 @@ void Shotgun::Configure(const WeaponDefinition& definition) {
 }
 
 void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
-  EjectShell(game, soldier, true, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  EjectShell(game, soldier, true, {game.RandomRange(0.2f, 0.45f), game.RandomRange(-1.0f, -2.0f)});
   for (int i = 0; i < numPellets; ++i) {
-    const float ax = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
-    const float ay = (shotAngle + RandomRange(-spread, spread)) * kRadiansPerDegree;
-    const float speedX = RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
-    const float speedY = RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
+    const float ax = (shotAngle + game.RandomRange(-spread, spread)) * kRadiansPerDegree;
+    const float ay = (shotAngle + game.RandomRange(-spread, spread)) * kRadiansPerDegree;
+    const float speedX = game.RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
+    const float speedY = game.RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
     auto pellet = MakeBullet(soldier, Kind(), muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth,
                              powerArmour, 8.0f);
-    pellet->life = RandomRange(3.0f, 9.0f);
+    pellet->life = game.RandomRange(3.0f, 9.0f);
     game.AddWorldObject(std::move(pellet), kEffectCore);
   }
   AddMuzzleBlast(game, muzzle, shotAngle);
 }
 
 void SniperRifle::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) {
-  EjectShell(game, soldier, false, {RandomRange(0.2f, 0.45f), RandomRange(-1.0f, -2.0f)});
+  EjectShell(game, soldier, false, {game.RandomRange(0.2f, 0.45f), game.RandomRange(-1.0f, -2.0f)});
   auto flash = std::make_unique<MuzzleFlash>(muzzle, shotAngle);
   flash->SetScale(2.0f);
   game.AddWorldObject(std::move(flash), kEffectOrdinary);
-  auto bullet = MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
-                           powerHealth, powerArmour, 100.0f);
+  auto bullet =
+      MakeBullet(soldier, Kind(), muzzle, SpreadVelocity(game, shotAngle, accuracy, kSniperSpeed, kSniperSpeed),
+                 powerHealth, powerArmour, 100.0f);
   bullet->bloodCount = 8;
   game.AddWorldObject(std::move(bullet), kEffectCore);
-  AddGunSmoke(game, muzzle, {RandomRange(-0.5f, 0.5f), RandomRange(-0.5f, -0.25f)}, 150.0f, RandomRange(3.0f, 5.0f),
-              0.2f);
+  AddGunSmoke(game, muzzle, {game.RandomRange(-0.5f, 0.5f), game.RandomRange(-0.5f, -0.25f)}, 150.0f,
+              game.RandomRange(3.0f, 5.0f), 0.2f);
 }
 
 void SniperRifle::SecondaryPressed(Soldier&, Game&) { laserOn = !laserOn; }
@@ -215,7 +216,7 @@ void SniperRifle::Tick(Soldier& soldier, Game& game) {
              kTracePlatforms | kTraceSoldiers);
   targetPoint = (trace.platform || trace.soldier) ? trace.point : muzzle;
 
-  if (Renderer* renderer = App().Renderer()) {
+  if (Renderer* renderer = game.camera.GetRenderer()) {
     renderer->SetLineSmoothing(true);
     renderer->SetLineWidth(1.0f);
     game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(255, 0, 0, 20),
@@ -223,6 +224,6 @@ void SniperRifle::Tick(Soldier& soldier, Game& game) {
     renderer->SetLineSmoothing(false);
     renderer->SetLineWidth(1.0f);
   }
-  game.camera.DrawSprite(App().SpriteIndex("laserspot"), trace.point.x, trace.point.y, 1.0f, 1.0f, 255,
-                         RandomRange(0.0f, 360.0f));
+  game.camera.DrawSprite(game.SpriteIndex("laserspot"), trace.point.x, trace.point.y, 1.0f, 1.0f, 255,
+                         game.RandomRange(0.0f, 360.0f));
 }

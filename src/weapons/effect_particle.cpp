@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "app/application.h"
 #include "app/random.h"
 #include "game/game.h"
 #include "weapons/effects.h"
@@ -13,16 +12,16 @@ std::uint8_t AlphaByte(float alpha) { return static_cast<std::uint8_t>(std::clam
 void AddHeadBlood(Game& game, WorldPoint at) {
   for (int i = 0; i < 10; ++i) {
     auto drop = std::make_unique<Particle>();
-    drop->SetSprite(App().SpriteIndexFormatted("bloods%d", RandomInt() % 3));
+    drop->SetSprite(game.SpriteIndexFormatted("bloods%d", game.RandomInt() % 3));
     drop->SetSize(5.0f, 5.0f);
     drop->SetBounce(0.3f);
-    drop->SetGravity(RandomRange(0.3f, 0.4f));
-    drop->SetVelocity({RandomRange(-1.0f, 1.0f), RandomRange(-1.0f, 1.0f)});
+    drop->SetGravity(game.RandomRange(0.3f, 0.4f));
+    drop->SetVelocity({game.RandomRange(-1.0f, 1.0f), game.RandomRange(-1.0f, 1.0f)});
     drop->SetPosition(at);
-    drop->SetAngle(RandomRange(0.0f, 360.0f));
-    drop->SetFade(RandomRange(5.0f, 10.0f));
-    drop->SetSpin(RandomRange(-12.0f, 12.0f));
-    drop->SetLifetime(RandomRange(40.0f, 100.0f));
+    drop->SetAngle(game.RandomRange(0.0f, 360.0f));
+    drop->SetFade(game.RandomRange(5.0f, 10.0f));
+    drop->SetSpin(game.RandomRange(-12.0f, 12.0f));
+    drop->SetLifetime(game.RandomRange(40.0f, 100.0f));
     drop->SetScale(0.8f);
     game.AddWorldObject(std::move(drop), kEffectOrdinary);
   }
@@ -48,7 +47,7 @@ Soldier* HeadlessNeckNear(Game& game, WorldPoint at) {
 }  // namespace
 
 void Particle::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, gravity, sf);
   if (collides) {
     const MapContact contact = MoveAgainstMap(game, position, velocity, sf, size.x, size.y);
@@ -85,7 +84,7 @@ void Particle::Draw(Game& game, float drawAngle) const {
 }
 
 void SeveredHead::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, gravity, sf);
   const WorldPoint target{position.x + velocity.x * sf, position.y + velocity.y * sf};
   if (collides) {
@@ -96,7 +95,7 @@ void SeveredHead::Update(Game& game) {
     // A head that lands on a bleeding neck goes back on, whoever's it was.
     Soldier* neck = HeadlessNeckNear(game, position);
     if (neck && age > kReattachAge) {
-      App().PlaySound("Pop.wav", false);
+      game.PlaySound("Pop.wav", false);
       neck->hasHead = true;
       neck->lastAttacker = -1;
       Kill();

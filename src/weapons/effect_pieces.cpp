@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
 #include "game/game.h"
@@ -23,7 +22,7 @@ bool Outside(const WorldRect& bounds, WorldPoint point) { return !bounds.contain
 }  // namespace
 
 void MuzzleFlash::Update(Game& game) {
-  life -= App().SpeedFactor();
+  life -= game.SpeedFactor();
   if (life < 0.0f) {
     Kill();
     return;
@@ -32,19 +31,19 @@ void MuzzleFlash::Update(Game& game) {
   game.camera.DrawSprite(game.worldSprites.flash, position.x, position.y, scale, scale, alpha, rotation);
 }
 
-ShellCasing::ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint v)
-    : shotgun(shotgunLook), position(at), velocity(v), spin(RandomRange(0.5f, 1.0f)) {}
+ShellCasing::ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint v, RandomGenerator& random)
+    : shotgun(shotgunLook), position(at), velocity(v), spin(random.Range(0.5f, 1.0f)) {}
 
 void ShellCasing::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   velocity.y += kShellGravity * sf;
   const float box = shotgun ? 6.0f : 4.0f;
   const MapContact contact = MoveAgainstMap(game, position, velocity, sf, box, box);
   if (contact.side == kSideTop || contact.side == kSideBottom) {
-    velocity.y = -velocity.y * RandomRange(0.4f, 0.7f);
+    velocity.y = -velocity.y * game.RandomRange(0.4f, 0.7f);
     velocity.x *= 0.4f;
-    spin *= RandomRange(0.5f, 1.0f);
-    if (RandomInt() % 2 == 1) spin = -spin;
+    spin *= game.RandomRange(0.5f, 1.0f);
+    if (game.RandomInt() % 2 == 1) spin = -spin;
   } else if (contact.side == kSideLeft || contact.side == kSideRight) {
     velocity.x = -velocity.x;
   }
@@ -63,16 +62,17 @@ void ShellCasing::Update(Game& game) {
   game.camera.DrawSprite(sprite, position.x, position.y, scale, scale, 255, rotation * 10.0f);
 }
 
-FlyingHelmet::FlyingHelmet(WorldPoint at, WorldPoint v) : position(at), velocity(v), spin(RandomRange(-1.5f, 1.5f)) {}
+FlyingHelmet::FlyingHelmet(WorldPoint at, WorldPoint v, RandomGenerator& random)
+    : position(at), velocity(v), spin(random.Range(-1.5f, 1.5f)) {}
 
 void FlyingHelmet::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, 1.0f, sf);
   const MapContact contact = MoveAgainstMap(game, position, velocity, sf, 8.0f, 8.0f);
   if (contact.side == kSideTop || contact.side == kSideBottom) {
-    velocity.y = -velocity.y * RandomRange(0.4f, 0.6f);
-    velocity.x *= RandomRange(0.5f, 0.8f);
-    spin *= RandomRange(0.8f, 1.0f);
+    velocity.y = -velocity.y * game.RandomRange(0.4f, 0.6f);
+    velocity.x *= game.RandomRange(0.5f, 0.8f);
+    spin *= game.RandomRange(0.8f, 1.0f);
     if (velocity.x > -0.05f && velocity.x < 0.05f) {
       spin = 0.0f;
       velocity.y = 0.0f;
@@ -93,11 +93,11 @@ void FlyingHelmet::Update(Game& game) {
                          static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 255.0f)), rotation);
 }
 
-Limb::Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint v)
-    : position(mid), half(halfExtent), velocity(v), spin(RandomRange(-10.0f, 10.0f)) {}
+Limb::Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint v, RandomGenerator& random)
+    : position(mid), half(halfExtent), velocity(v), spin(random.Range(-10.0f, 10.0f)) {}
 
 void Limb::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, kLimbGravity, sf);
   TraceResult trace;
   game.Trace(position.x, position.y, position.x + velocity.x * sf, position.y + velocity.y * sf, trace,
@@ -108,25 +108,25 @@ void Limb::Update(Game& game) {
 
   const MapContact contact = PushOutOfMap(game, position, 4.0f, 4.0f);
   if (contact.side != kSideNone) {
-    spin = RandomRange(-10.0f, 10.0f);
+    spin = game.RandomRange(-10.0f, 10.0f);
     if (std::fabs(velocity.y) < 1.0f) spin *= velocity.y;
     if (std::fabs(velocity.y) < 0.1f && std::fabs(velocity.x) < 0.1f)
       Kill();
-    else if (RandomInt() % 3 == 1)
+    else if (game.RandomInt() % 3 == 1)
       Kill();
     if (contact.side == kSideTop) {
-      velocity.y = -velocity.y * RandomRange(0.6f, 0.8f);
-      velocity.x *= RandomRange(0.8f, 0.9f);
+      velocity.y = -velocity.y * game.RandomRange(0.6f, 0.8f);
+      velocity.x *= game.RandomRange(0.8f, 0.9f);
       velocity.y += PlatformBounceY(contact);
     } else if (contact.side == kSideBottom) {
       velocity.y = 0.0f;
     } else {
-      velocity.x = -velocity.x * RandomRange(0.7f, 1.0f);
+      velocity.x = -velocity.x * game.RandomRange(0.7f, 1.0f);
     }
   }
   rotation += sf * spin;
 
-  Renderer* renderer = App().Renderer();
+  Renderer* renderer = game.camera.GetRenderer();
   if (!renderer) return;
   WorldPoint a, b;
   Ends(a, b);

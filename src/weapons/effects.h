@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/random.h"
 #include "map/geometry.h"
 #include "weapons/world_object.h"
 
@@ -93,7 +94,7 @@ class MuzzleFlash : public WorldObject {
 // An ejected casing that bounces until it lies still or has spun out.
 class ShellCasing : public WorldObject {
  public:
-  ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint velocity);
+  ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
 
   WorldPoint Position() const { return position; }
@@ -114,7 +115,7 @@ class FlyingHelmet : public WorldObject {
   static constexpr float kLifetime = 400.0f;
   static constexpr float kFadeStart = 150.0f;
 
-  FlyingHelmet(WorldPoint at, WorldPoint velocity);
+  FlyingHelmet(WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
 
   WorldPoint Position() const { return position; }
@@ -132,7 +133,7 @@ class FlyingHelmet : public WorldObject {
 // the midpoint to one end.
 class Limb : public WorldObject {
  public:
-  Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint velocity);
+  Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
 
   WorldPoint Position() const { return position; }

@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/effects.h"
@@ -20,7 +19,7 @@ constexpr float kRocketExhaustOffset = 6.0f;
 constexpr int kExplosionParticles = 3;
 
 // The grenade's bounce, shared by the dropped jetpack.
-void Bounce(const MapContact& contact, WorldPoint& velocity, float& spin) {
+void Bounce(Game& game, const MapContact& contact, WorldPoint& velocity, float& spin) {
   switch (contact.side) {
     case kSideTop:
       velocity.y = -(velocity.y * kBounceDamping) + (contact.platform ? contact.platform->bounce.y : 0.0f);
@@ -29,8 +28,8 @@ void Bounce(const MapContact& contact, WorldPoint& velocity, float& spin) {
         velocity = {0.0f, 0.0f};
         spin = 0.0f;
       } else {
-        spin *= RandomRange(0.6f, 1.2f);
-        if (RandomInt() % 2 == 1) spin = -spin;
+        spin *= game.RandomRange(0.6f, 1.2f);
+        if (game.RandomInt() % 2 == 1) spin = -spin;
       }
       break;
     case kSideBottom:
@@ -51,9 +50,9 @@ bool BelowWorld(const Game& game, WorldPoint at) { return at.y > game.Bounds().y
 // is drawn; true once its fuse has run out or it has fallen off the world.
 bool BounceOnFuse(Game& game, WorldPoint& position, WorldPoint& velocity, float& spin, float& age, float& rotation,
                   float fuse, int sprite) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, 1.0f, sf);
-  Bounce(MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
+  Bounce(game, MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
   age += sf;
   rotation += sf * spin * kSpinToDegrees;
   if (age > fuse || BelowWorld(game, position)) return true;
@@ -65,7 +64,7 @@ bool BounceOnFuse(Game& game, WorldPoint& position, WorldPoint& velocity, float&
 
 void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
   if (kind.loud) {
-    App().PlaySound("Explode.wav", false);
+    game.PlaySound("Explode.wav", false);
     game.RequestShake(BelowWorld(game, at) ? kind.shakeBelowWorld : kind.shakeInWorld);
   }
   AddExplosionSmoke(game, at, kind.loud ? 8 : 2, kEffectCore);
@@ -101,7 +100,7 @@ void Explode(Game& game, WorldPoint at, int owner, const ExplosionKind& kind) {
 }
 
 void Rocket::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   direction.x += direction.x * kRocketThrust * sf;
   direction.y += direction.y * kRocketThrust * sf;
   const WorldPoint target{position.x + direction.x * sf, position.y + direction.y * sf};
@@ -138,17 +137,17 @@ void Rocket::Update(Game& game) {
     smokeTimer += moved;
     if (smokeTimer > kRocketSmokeSpacing) {
       auto smoke = std::make_unique<Particle>();
-      smoke->SetSprite(App().SpriteIndex("smoke1"));
+      smoke->SetSprite(game.SpriteIndex("smoke1"));
       smoke->SetCollides(false);
       smoke->SetGravity(0.0f);
       smoke->SetPosition(position);
-      smoke->SetAngle(RandomRange(-360.0f, 360.0f));
+      smoke->SetAngle(game.RandomRange(-360.0f, 360.0f));
       smoke->SetAlpha(150.0f);
-      smoke->SetFade(RandomRange(3.0f, 5.0f));
-      smoke->SetSpin(RandomRange(-4.0f, 4.0f));
-      smoke->SetLifetime(RandomRange(40.0f, 60.0f));
+      smoke->SetFade(game.RandomRange(3.0f, 5.0f));
+      smoke->SetSpin(game.RandomRange(-4.0f, 4.0f));
+      smoke->SetLifetime(game.RandomRange(40.0f, 60.0f));
       smoke->SetScale(0.3f);
-      smoke->SetGrowth(RandomRange(0.02f, 0.05f));
+      smoke->SetGrowth(game.RandomRange(0.02f, 0.05f));
       game.AddWorldObject(std::move(smoke), kEffectCore);
       smokeTimer = 0.0f;
     }
@@ -168,15 +167,15 @@ void Rocket::Update(Game& game) {
   game.camera.DrawSprite(game.worldSprites.rocket, position.x, position.y, 1.0f, 1.0f, 200, rotation + 180.0f);
   const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   if (length > 0.0f) {
-    const float exhaustScale = RandomRange(0.4f, 0.6f);
-    game.camera.DrawSprite(App().SpriteIndex("explosion1"), position.x - direction.x / length * kRocketExhaustOffset,
+    const float exhaustScale = game.RandomRange(0.4f, 0.6f);
+    game.camera.DrawSprite(game.SpriteIndex("explosion1"), position.x - direction.x / length * kRocketExhaustOffset,
                            position.y - direction.y / length * kRocketExhaustOffset, exhaustScale, exhaustScale, 150,
-                           RandomRange(0.0f, 360.0f));
+                           game.RandomRange(0.0f, 360.0f));
   }
 }
 
-Grenade::Grenade(int owner, WorldPoint at, WorldPoint velocity)
-    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
+Grenade::Grenade(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random)
+    : owner(owner), position(at), velocity(velocity), spin(random.Range(0.5f, 1.0f)) {}
 
 void Grenade::Update(Game& game) {
   if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.grenade)) return;
@@ -185,10 +184,10 @@ void Grenade::Update(Game& game) {
 }
 
 C4Charge::C4Charge(Game& game, int owner, WorldPoint at, WorldPoint velocity)
-    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)), game(game) {}
+    : owner(owner), position(at), velocity(velocity), spin(game.RandomRange(0.5f, 1.0f)), game(game) {}
 
 void C4Charge::Update(Game& world) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   ApplyGravity(velocity, gravityFactor, sf);
   const MapContact contact = MoveAgainstMap(world, position, velocity, sf, kBoxSize, kBoxSize);
   if (contact.side != kSideNone) {
@@ -227,8 +226,8 @@ void C4Charge::Kill() {
   Explode(game, position, owner, kChargeBlast);
 }
 
-DroppedJetpack::DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity)
-    : owner(owner), position(at), velocity(velocity), spin(RandomRange(0.5f, 1.0f)) {}
+DroppedJetpack::DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random)
+    : owner(owner), position(at), velocity(velocity), spin(random.Range(0.5f, 1.0f)) {}
 
 void DroppedJetpack::Update(Game& game) {
   if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.jetpack)) return;
@@ -237,5 +236,5 @@ void DroppedJetpack::Update(Game& game) {
 }
 
 void AddDroppedJetpack(Game& game, int owner, WorldPoint from) {
-  game.AddWorldObject(std::make_unique<DroppedJetpack>(owner, from, WorldPoint{0.0f, 0.0f}), kEffectCore);
+  game.AddWorldObject(std::make_unique<DroppedJetpack>(owner, from, WorldPoint{0.0f, 0.0f}, game.random), kEffectCore);
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/effects.h"
@@ -18,54 +17,55 @@ constexpr float kWallDamping = -0.3f;
 constexpr float kGrowth = 0.05f;
 constexpr int kBurnOutSmoke = 16;
 
-std::unique_ptr<Particle> Smoke() {
+std::unique_ptr<Particle> Smoke(Game& game) {
   auto smoke = std::make_unique<Particle>();
-  smoke->SetSprite(App().SpriteIndex("smoke1"));
+  smoke->SetSprite(game.SpriteIndex("smoke1"));
   smoke->SetCollides(false);
-  smoke->SetAngle(RandomRange(-360.0f, 360.0f));
-  smoke->SetSpin(RandomRange(-2.0f, 2.0f));
+  smoke->SetAngle(game.RandomRange(-360.0f, 360.0f));
+  smoke->SetSpin(game.RandomRange(-2.0f, 2.0f));
   return smoke;
 }
 
 void AddBurningPuff(Game& game, const Soldier& soldier) {
-  auto puff = Smoke();
-  puff->SetPosition({soldier.position.x + RandomRange(-3.0f, 3.0f), soldier.position.y + RandomRange(-8.0f, 8.0f)});
-  puff->SetVelocity({RandomRange(-1.0f, 1.0f), RandomRange(-1.0f, 1.0f)});
-  puff->SetGravity(RandomRange(-0.1f, 0.1f));
+  auto puff = Smoke(game);
+  puff->SetPosition(
+      {soldier.position.x + game.RandomRange(-3.0f, 3.0f), soldier.position.y + game.RandomRange(-8.0f, 8.0f)});
+  puff->SetVelocity({game.RandomRange(-1.0f, 1.0f), game.RandomRange(-1.0f, 1.0f)});
+  puff->SetGravity(game.RandomRange(-0.1f, 0.1f));
   puff->SetAlpha(150.0f);
-  puff->SetFade(RandomRange(6.5f, 8.5f));
-  puff->SetLifetime(RandomRange(80.0f, 100.0f));
+  puff->SetFade(game.RandomRange(6.5f, 8.5f));
+  puff->SetLifetime(game.RandomRange(80.0f, 100.0f));
   puff->SetScale(0.4f);
-  puff->SetGrowth(RandomRange(0.02f, 0.03f));
+  puff->SetGrowth(game.RandomRange(0.02f, 0.03f));
   game.AddWorldObject(std::move(puff), kEffectCore);
 }
 
 void AddBurnOutSmoke(Game& game, WorldPoint at) {
-  auto smoke = Smoke();
-  smoke->SetPosition({at.x + RandomRange(-4.0f, 4.0f), at.y + RandomRange(-4.0f, 4.0f)});
-  smoke->SetVelocity({RandomRange(-0.9f, 0.9f), RandomRange(-0.9f, 0.9f)});
+  auto smoke = Smoke(game);
+  smoke->SetPosition({at.x + game.RandomRange(-4.0f, 4.0f), at.y + game.RandomRange(-4.0f, 4.0f)});
+  smoke->SetVelocity({game.RandomRange(-0.9f, 0.9f), game.RandomRange(-0.9f, 0.9f)});
   smoke->SetGravity(0.0f);
   smoke->SetAlpha(200.0f);
-  smoke->SetFade(RandomRange(2.0f, 3.5f));
-  smoke->SetLifetime(RandomRange(60.0f, 70.0f));
+  smoke->SetFade(game.RandomRange(2.0f, 3.5f));
+  smoke->SetLifetime(game.RandomRange(60.0f, 70.0f));
   smoke->SetScale(0.7f);
-  smoke->SetGrowth(RandomRange(0.01f, 0.025f));
+  smoke->SetGrowth(game.RandomRange(0.01f, 0.025f));
   game.AddWorldObject(std::move(smoke), kEffectLuxury);
 }
 
 }  // namespace
 
-Flame::Flame(int owner, WorldPoint at, WorldPoint velocity)
+Flame::Flame(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random)
     : owner(owner),
       position(at),
       velocity(velocity),
-      spin(RandomRange(-10.0f, 10.0f)),
-      rotation(RandomRange(0.0f, 360.0f)),
-      life(RandomRange(50.0f, 60.0f)),
-      fade(RandomRange(3.0f, 4.0f)) {}
+      spin(random.Range(-10.0f, 10.0f)),
+      rotation(random.Range(0.0f, 360.0f)),
+      life(random.Range(50.0f, 60.0f)),
+      fade(random.Range(3.0f, 4.0f)) {}
 
 void Flame::Update(Game& game) {
-  const float sf = App().SpeedFactor();
+  const float sf = game.SpeedFactor();
   TraceResult trace;
   game.Trace(position.x, position.y, position.x + velocity.x * sf, position.y + velocity.y * sf, trace,
              kTracePlatforms);
@@ -119,7 +119,7 @@ void Flame::Update(Game& game) {
 }
 
 void SapperBeam::Update(Game& game) {
-  const float step = fade * App().SpeedFactor();
+  const float step = fade * game.SpeedFactor();
   startAlpha = std::max(0.0f, startAlpha - step);
   endAlpha = std::max(0.0f, endAlpha - step);
   if (startAlpha == 0.0f && endAlpha == 0.0f) {

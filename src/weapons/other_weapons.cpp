@@ -1,7 +1,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "render/renderer.h"
 #include "soldier/soldier.h"
@@ -70,12 +69,12 @@ void RocketLauncher::TriggerHeld(Soldier& soldier, Game& game) {
 
 void GrenadeLauncher::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
-  App().PlaySound("GrenFire.wav", false);
+  game.PlaySound("GrenFire.wav", false);
   TakeShot(soldier, game);
   Kick(soldier);
-  game.AddWorldObject(
-      std::make_unique<Grenade>(soldier.slot, MuzzlePosition(soldier), Along(ShotAngle(soldier), kGrenadeSpeed)),
-      kEffectCore);
+  game.AddWorldObject(std::make_unique<Grenade>(soldier.slot, MuzzlePosition(soldier),
+                                                Along(ShotAngle(soldier), kGrenadeSpeed), game.random),
+                      kEffectCore);
 }
 
 void C4Weapon::TriggerPressed(Soldier& soldier, Game& game) {
@@ -110,18 +109,18 @@ void Flamer::TriggerHeld(Soldier& soldier, Game& game) {
   if (!ReadyToShoot(soldier, game)) return;
   TakeShot(soldier, game);
   const float angle = ShotAngle(soldier);
-  const float ax = (angle + RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
-  const float ay = (angle + RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
-  auto flame =
-      std::make_unique<Flame>(soldier.slot, MuzzlePosition(soldier),
-                              WorldPoint{std::cos(ax) * kFlameSpeed, std::sin(ay) * kFlameSpeed + soldier.velocity.y});
+  const float ax = (angle + game.RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
+  const float ay = (angle + game.RandomRange(-accuracy, accuracy)) * kRadiansPerDegree;
+  auto flame = std::make_unique<Flame>(
+      soldier.slot, MuzzlePosition(soldier),
+      WorldPoint{std::cos(ax) * kFlameSpeed, std::sin(ay) * kFlameSpeed + soldier.velocity.y}, game.random);
   flame->damage = power;
   game.AddWorldObject(std::move(flame), kEffectCore);
 }
 
 void Sapper::TriggerHeld(Soldier& soldier, Game& game) {
   if (!CanFire(soldier, game) || ammo <= 0) return;
-  drainTimer -= App().SpeedFactor();
+  drainTimer -= game.SpeedFactor();
   if (!(drainTimer > 0.0f)) {
     game.stats.Shot(soldier.slot, kSapper);
     ammo -= 1;
@@ -143,7 +142,7 @@ void Sapper::TriggerHeld(Soldier& soldier, Game& game) {
   game.AddWorldObject(std::move(beam), kEffectCore);
 }
 
-void Sapper::Tick(Soldier&, Game&) { AdvanceRefire(App().SpeedFactor()); }
+void Sapper::Tick(Soldier&, Game& game) { AdvanceRefire(game.SpeedFactor()); }
 
 void Blaster::Configure(const WeaponDefinition& definition) {
   Weapon::Configure(definition);
@@ -159,9 +158,9 @@ void Blaster::Tick(Soldier& soldier, Game& game) {
   const TraceResult trace = TraceShot(game, soldier, muzzle, kBeamReach);
   // Drawn whether or not anything is shown: a headless run must take the same numbers from
   // the generator as one with a window, or replays would drift.
-  const float outerWidth = RandomRange(2.0f, 3.0f) + 2.0f;
-  const float innerWidth = RandomRange(1.0f, 2.0f) + 1.0f;
-  if (Renderer* renderer = App().Renderer()) {
+  const float outerWidth = game.RandomRange(2.0f, 3.0f) + 2.0f;
+  const float innerWidth = game.RandomRange(1.0f, 2.0f) + 1.0f;
+  if (Renderer* renderer = game.camera.GetRenderer()) {
     renderer->SetLineSmoothing(true);
     renderer->SetLineWidth(outerWidth);
     game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(0, 0, 255, 40),

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "app/random.h"
 #include "map/geometry.h"
 #include "render/renderer.h"
 #include "weapons/weapon_table.h"
@@ -83,7 +84,7 @@ class Grenade : public WorldObject {
  public:
   static constexpr float kFuse = 200.0f;
 
-  Grenade(int owner, WorldPoint at, WorldPoint velocity);
+  Grenade(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
   int Kind() const override { return 2; }
 
@@ -124,7 +125,7 @@ class DroppedJetpack : public WorldObject {
  public:
   static constexpr float kFuse = 200.0f;
 
-  DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity);
+  DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
 
   int owner;
@@ -138,7 +139,7 @@ class DroppedJetpack : public WorldObject {
 // A burning puff from the flamer: it drifts, grows and fades, and burns soldiers it touches.
 class Flame : public WorldObject {
  public:
-  Flame(int owner, WorldPoint at, WorldPoint velocity);
+  Flame(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
 
   int owner;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/application.h"
 #include "app/geometry.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
@@ -33,7 +32,7 @@ void Weapon::Draw(int facing, float handX, float handY, float angle, Game& game)
 void Weapon::Configure(const WeaponDefinition& definition) {
   sectionName = definition.name;
   if (const std::string* name = definition.Find("Name")) displayName = *name;
-  if (const std::string* spriteName = definition.Find("Sprite")) sprite = App().SpriteIndex(*spriteName);
+  sprite = definition.sprite;
   ReadPair(definition, "Hand", handOffset);
   ReadPair(definition, "Fire", muzzleOffset);
   if (const std::string* value = definition.Find("Ammo")) {
@@ -64,10 +63,10 @@ bool Weapon::CanFire(const Soldier& soldier, const Game& game) const {
   return !game.IsPointInPlatform(muzzle.x, muzzle.y);
 }
 
-std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string& sectionName) {
+std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string& sectionName, const LogSink& log) {
   const WeaponDefinition* definition = table.WeaponDefinitionAt(table.FindWeapon(sectionName));
   if (!definition) {
-    App().Log("No weapon \"%s\" in the weapon table", sectionName.c_str());
+    if (log) log("No weapon \"" + sectionName + "\" in the weapon table");
     return nullptr;
   }
   auto weapon = MakeWeaponOfKind(definition->kind);
@@ -75,7 +74,4 @@ std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string
   return weapon;
 }
 
-int WeaponSprite(const WeaponDefinition& definition) {
-  const std::string* name = definition.Find("Sprite");
-  return name ? App().SpriteIndex(*name) : 0;
-}
+int WeaponSprite(const WeaponDefinition& definition) { return definition.sprite; }

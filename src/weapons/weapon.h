@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/log.h"
 #include "map/geometry.h"
 
 class Game;
@@ -65,6 +66,6 @@ class Weapon {
 
 // A fresh, configured weapon of the named section; null (and logged) when the table has
 // no such section.
-std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string& sectionName);
-// The sprite named by the definition's "Sprite" value.
+std::unique_ptr<Weapon> CreateWeapon(const WeaponTable& table, const std::string& sectionName, const LogSink& log = {});
+// The sprite named by the definition's "Sprite" value, as resolved by its table.
 int WeaponSprite(const WeaponDefinition& definition);

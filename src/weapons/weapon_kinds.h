@@ -26,7 +26,7 @@ class RatedWeapon : public Weapon {
   bool ReadyToShoot(const Soldier& soldier, const Game& game) const;
   // Takes one round, restarts the rate-of-fire clock and counts the shot for the statistics.
   void TakeShot(const Soldier& soldier, Game& game);
-  void PlayFireSound() const;
+  void PlayFireSound(Game& game) const;
 
   int rof = kDefaultRof;
   std::string fireSound;
@@ -83,7 +83,7 @@ class PlatinumWeapon : public BulletWeapon {
   void Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotAngle) override;
 
  private:
-  void Reload(Soldier& soldier);
+  void Reload(Soldier& soldier, Game& game);
 };
 
 class Shotgun : public BulletWeapon {

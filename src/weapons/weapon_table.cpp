@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/application.h"
 #include "platform/files.h"
 #include "weapons/table_numbers.h"
 
@@ -58,19 +57,24 @@ int WeaponKindOfTemplate(const std::string& templateName) {
   return kPlainWeapon;
 }
 
-void WeaponTable::LoadWeapons(const std::string& path) {
+void WeaponTable::LoadWeapons(const std::string& path, const LogSink& log) {
   std::ifstream file(platform::NativePath(path), std::ios::binary);
   if (!file) {
-    App().Log("Unable to load weapon file \"%s\"", path.c_str());
+    if (log) log("Unable to load weapon file \"" + path + "\"");
     return;
   }
-  App().Log("Loading weapons from \"%s\"...", path.c_str());
+  if (log) log("Loading weapons from \"" + path + "\"...");
   std::stringstream text;
   text << file.rdbuf();
-  ParseWeapons(text.str());
+  ParseWeapons(text.str(), log);
 }
 
-void WeaponTable::ParseWeapons(const std::string& text) {
+void WeaponTable::ResolveSprites(const SpriteLookup& spriteIndex) {
+  for (WeaponDefinition& definition : definitions)
+    if (const std::string* name = definition.Find("Sprite")) definition.sprite = spriteIndex(*name);
+}
+
+void WeaponTable::ParseWeapons(const std::string& text, const LogSink& log) {
   std::istringstream in(text);
   std::string line;
   while (ReadLine(in, line)) {
@@ -78,7 +82,7 @@ void WeaponTable::ParseWeapons(const std::string& text) {
     WeaponDefinition definition;
     // The header loses its first and last characters, whatever they are.
     definition.name = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
-    App().Log("Loading %s...", definition.name.c_str());
+    if (log) log("Loading " + definition.name + "...");
     while (ReadLine(in, line) && line != "[End]") {
       // Split at the first '='; the value stops at a second one. Nothing is trimmed.
       const std::size_t equals = line.find('=');

@@ -1,6 +1,5 @@
 #include "weapons/world_object.h"
 
-#include "app/application.h"
 #include "game/game.h"
 
 void WorldObjectList::Add(std::unique_ptr<WorldObject> object, bool admitted) {
@@ -37,15 +36,18 @@ MapContact PushOutOfMap(Game& game, WorldPoint& position, float width, float hei
   return {pushed.side, pushed.platform};
 }
 
-void WorldSprites::Load() {
-  const Application& app = App();
-  flash = app.SpriteIndex("flash01");
-  machineGunShell = app.SpriteIndex("mgshell");
-  shotgunShell = app.SpriteIndex("sgshell");
-  grenade = app.SpriteIndex("grenade");
-  helmet = app.SpriteIndex("helmet");
-  flame = app.SpriteIndex("Flame01");
-  c4Charge = app.SpriteIndex("c4charge");
-  rocket = app.SpriteIndex("rocket");
-  jetpack = app.SpriteIndex("jetpack");
+void WorldSprites::Load(const SpriteLookup& spriteIndex) {
+  flash = spriteIndex("flash01");
+  machineGunShell = spriteIndex("mgshell");
+  shotgunShell = spriteIndex("sgshell");
+  grenade = spriteIndex("grenade");
+  helmet = spriteIndex("helmet");
+  flame = spriteIndex("Flame01");
+  c4Charge = spriteIndex("c4charge");
+  rocket = spriteIndex("rocket");
+  jetpack = spriteIndex("jetpack");
+  ammoPowerup = spriteIndex("pwr_ammo");
+  healthPowerup = spriteIndex("pwr_health");
+  armourPowerup = spriteIndex("pwr_armour");
+  jetpackPowerup = spriteIndex("pwr_jetpack");
 }

@@ -6,6 +6,7 @@
 
 #include "map/geometry.h"
 #include "map/platform.h"
+#include "weapons/weapon_table.h"
 
 class Game;
 
@@ -94,6 +95,10 @@ struct WorldSprites {
   int c4Charge = 0;
   int rocket = 0;
   int jetpack = 0;
+  int ammoPowerup = 0;
+  int healthPowerup = 0;
+  int armourPowerup = 0;
+  int jetpackPowerup = 0;
 
-  void Load();
+  void Load(const SpriteLookup& spriteIndex);
 };

@@ -15,6 +15,7 @@
 #include "render/renderer.h"
 #include "render/sprite.h"
 #include "weapons/weapon_table.h"
+#include "weapons/world_object.h"
 
 namespace {
 
@@ -65,8 +66,8 @@ Plan FitPlan(const GameMap& map) {
 
 int PlanBottom(const Plan& plan) { return static_cast<int>(plan.Y(plan.extent.y2)) + 1; }
 
-void DrawPlan(Renderer& renderer, const GraphicsTable& graphics, const WeaponTable& weapons, Font* font,
-              const std::string& file, const GameMap& map, const Plan& plan) {
+void DrawPlan(Renderer& renderer, const GraphicsTable& graphics, const WeaponTable& weapons,
+              const WorldSprites& sprites, Font* font, const std::string& file, const GameMap& map, const Plan& plan) {
   renderer.DrawText(font, kMargin, kMargin, kInk, "%s", map.name.c_str());
   renderer.DrawText(font, kMargin + 320, kMargin, kQuietInk, "%s, %.0f x %.0f, %zu spawn points", file.c_str(),
                     plan.extent.x2 - plan.extent.x1, plan.extent.y2 - plan.extent.y1, map.spawnPoints.size());
@@ -77,7 +78,7 @@ void DrawPlan(Renderer& renderer, const GraphicsTable& graphics, const WeaponTab
     renderer.FillRect(x1, y1, x2, y2, p.bounce.y != 0.0f || p.bounce.x != 0.0f ? kBouncer : kSolid);
   }
   for (const Powerup& p : map.powerups) {
-    const PowerupLook look = EditorLook(p, weapons);
+    const PowerupLook look = EditorLook(p, weapons, sprites);
     if (const SpriteDef* sprite = look.drawn ? graphics.SpriteAt(look.sprite) : nullptr)
       renderer.DrawSpriteDefScaled(*sprite, plan.X(p.position.x), plan.Y(p.position.y), kPowerupScale, kPowerupScale,
                                    255, 0.0f);
@@ -107,6 +108,12 @@ int main(int argc, char** argv) {
   }
   WeaponTable weapons;
   weapons.LoadWeapons("Data\\QFwep.wtb");
+  const SpriteLookup spriteIndex = [&session](const std::string& name) {
+    return session.Graphics().FindSpriteIndex(name);
+  };
+  weapons.ResolveSprites(spriteIndex);
+  WorldSprites sprites;
+  sprites.Load(spriteIndex);
   std::unique_ptr<Font> font = session.Draw().CreateFont("Arial", 16, 0);
 
   std::vector<std::string> files;
@@ -129,7 +136,9 @@ int main(int argc, char** argv) {
     const Plan plan = FitPlan(map);
     Picture picture;
     if (!session.Capture(
-            [&](Renderer& renderer) { DrawPlan(renderer, session.Graphics(), weapons, font.get(), file, map, plan); },
+            [&](Renderer& renderer) {
+              DrawPlan(renderer, session.Graphics(), weapons, sprites, font.get(), file, map, plan);
+            },
             picture)) {
       std::fprintf(stderr, "%s\n", session.Problem().c_str());
       return 1;
