@@ -111,6 +111,16 @@ TEST(Replay, ABusyGameWithSoundAndSlowMotionVerifiesAndSaysTheSameThings) {
   EXPECT_EQ(GameLines(folder.ReadFile("replayed.txt")), recorded);
 }
 
+// Replays saved by earlier builds: a duel, and 32 soldiers on the large map with every weapon,
+// slow motion, a pause and changes of bot skill. Any change to what a frame draws from the
+// generator, or in what order, puts them out of step.
+TEST(Replay, FilesRecordedByEarlierBuildsStillVerify) {
+  for (const char* recorded : {"fuzz/seeds/replay/duel.qfr", "tests/replays/expanse_32_bots.qfr"}) {
+    GameFolder folder;
+    EXPECT_EQ(folder.Run({"--replay", SourcePath(recorded), "--verify"}), 0) << recorded << ": " << folder.Errors();
+  }
+}
+
 TEST(Replay, ATamperedInputIsReportedOutOfStepAtTheNextChecksum) {
   GameFolder folder;
   folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 1"));
