@@ -22,8 +22,8 @@ class EffectsTest : public testing::Test {
   EffectsTest() : scoped(7) {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", "bot\n{\n\tname=Ann\n}\n");
     scoped.Folder().WriteFile("Data/QFwep.wtb", kPlatinumOnly);
-    SetQuality(2);
     game = std::make_unique<Game>(2, Game::kFreeForAll);
+    SetQuality(2);
     GameMap map;
     floor = map.addPlatform(-400, 0, 400, 40);
     map.spawnPoints.push_back({0, -12, 0});
@@ -33,8 +33,8 @@ class EffectsTest : public testing::Test {
   }
 
   void SetQuality(int quality) {
-    scoped.App().Prefs().dynamicEffectsScaling = 0;
-    scoped.App().Prefs().graphicsQuality = quality;
+    game->dynamicEffectsScaling = false;
+    game->graphicsQuality = quality;
   }
 
   // Runs the object's frames until it dies or the count runs out; the frames it lived.
@@ -225,7 +225,7 @@ TEST_F(EffectsTest, EachRecipeEntersTheGameOnlyAtItsDetailLevel) {
 
 TEST_F(EffectsTest, TheSameSeedGivesTheSameSpray) {
   auto spray = [&](unsigned seed) {
-    scoped.App().Random().Seed(seed);
+    game->random.Seed(seed);
     game->worldObjects.Clear();
     AddWallSparks(*game, {0, -50}, 3);
     for (int i = 0; i < 5; ++i) game->UpdateWorldObjects();

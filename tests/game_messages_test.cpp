@@ -86,18 +86,17 @@ TEST_F(GameMessagesTest, DeathsAreAnnouncedWithTheSoldiersNames) {
 }
 
 TEST_F(GameMessagesTest, AnnouncementsReachTheConsoleAndNamesWithPerCentSignsStayPlainText) {
-  scoped.App().Initialise(RunOptions::kOpenGL, 16);  // no window, but a console
-  ASSERT_NE(scoped.App().Console(), nullptr);
-  scoped.App().SetPlayerName("%s%n%d");
+  game->playerName = "%s%n%d";
+  MatchEvents events;
+  game->TakeEvents(events);
   game->AnnounceDeath(game->SoldierAt(0), 0, kDeathBlownUp);
   game->AnnounceSpeech(game->SoldierAt(1), "100% sure");
   const std::string bob = game->SoldierAt(1).GetName("");
   EXPECT_EQ(game->chatLines[0], "# [ %s%n%d blew himself up ]");
   EXPECT_EQ(game->chatLines[1], bob + ": 100% sure");
-  const std::vector<std::string>& console = scoped.App().Console()->Lines();
-  ASSERT_GE(console.size(), 2u);
-  EXPECT_EQ(console[console.size() - 2], "# [ %s%n%d blew himself up ]");
-  EXPECT_EQ(console.back(), bob + ": 100% sure");
+  game->TakeEvents(events);
+  EXPECT_EQ(events, (MatchEvents{{MatchEvent::kConsoleLine, "# [ %s%n%d blew himself up ]"},
+                                 {MatchEvent::kConsoleLine, bob + ": 100% sure"}}));
 }
 
 TEST_F(GameMessagesTest, OnlyThePlayerGetsFragMessages) {

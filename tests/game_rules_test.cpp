@@ -3,6 +3,8 @@
 // RunFrame only updates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,7 +88,11 @@ TEST_F(GameRulesTest, AWeaponTableWithoutThePistolLeavesSoldiersUnarmedAndSaysSo
   auto game = Start(2, Game::kFreeForAll);
   EXPECT_EQ(game->SoldierAt(0).CurrentWeaponObject(), nullptr);
   EXPECT_TRUE(game->SoldierAt(1).weapons.empty());
-  EXPECT_NE(scoped.LogText().find("No weapon \"Platinum\" in the weapon table"), std::string::npos);
+  MatchEvents events;
+  game->TakeEvents(events);
+  EXPECT_NE(std::find(events.begin(), events.end(),
+                      MatchEvent{MatchEvent::kLogLine, "No weapon \"Platinum\" in the weapon table"}),
+            events.end());
   // The frame and the fire command cope with an unarmed player.
   for (int i = 0; i < 310; ++i) game->RunFrame();
   ASSERT_TRUE(game->Player().alive);
@@ -285,7 +291,11 @@ TEST_F(GameRulesTest, ScreenshotNumbersContinueAfterExistingFilesAndStopAt256) {
 }
 
 TEST_F(GameRulesTest, LeavingTheGameLogsTheAverageSpeedFactor) {
-  Start(1, Game::kFreeForAll).reset();
+  std::filesystem::create_directories(scoped.Folder().At("Data/Maps"));
+  std::filesystem::copy_file(QF_SOURCE_DIR "/Data/Maps/duel.qfm", scoped.Folder().At("Data/Maps/duel.qfm"));
+  scoped.App().StartGame("duel.qfm", 1, "ffa", Game::kDefaultFragLimit);
+  ASSERT_NE(scoped.App().Game(), nullptr) << scoped.LogText();
+  scoped.App().DestroyGame();
   EXPECT_NE(scoped.LogText().find("Average SF for game: 1.000000"), std::string::npos) << scoped.LogText();
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -178,11 +179,13 @@ TEST_F(SoldierDamageTest, ThePlayersDeathEndsSlowMotionAndADeathThrowsTheJetpack
   scoped.App().Timer().SetTimeScale(0.25f);
   scoped.App().SetTimeScaleTarget(0.25f);
   player.jetFuel = 40;
+  MatchEvents events;
+  game->TakeEvents(events);
   player.DamageHealth(*game, 150, 1, kDeathShot);
   EXPECT_FALSE(player.slowMotion);
-  // Time glides back towards full speed from the next tick on.
-  scoped.App().Timer().Update();
-  EXPECT_GT(scoped.App().Timer().TimeScale(), 0.25f);
+  // The owner is asked to glide time back towards full speed.
+  game->TakeEvents(events);
+  EXPECT_NE(std::find(events.begin(), events.end(), MatchEvent{MatchEvent::kTimeScaleTarget, "", 1.0f}), events.end());
   EXPECT_EQ(player.jetFuel, 0.0f);
   ASSERT_EQ(game->worldObjects.Size(), 1u);
   EXPECT_NE(dynamic_cast<DroppedJetpack*>(game->worldObjects.Objects().front().get()), nullptr);

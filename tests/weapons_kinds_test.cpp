@@ -48,8 +48,8 @@ std::vector<Kind*> All(Game& game) {
 class WeaponKinds : public testing::Test {
  protected:
   WeaponKinds() {
-    scoped.App().Prefs().dynamicEffectsScaling = 0;
-    scoped.App().Prefs().graphicsQuality = 2;
+    game.dynamicEffectsScaling = false;
+    game.graphicsQuality = 2;
     table.ParseWeapons(kTable);
     game.map.addPlatform(0, 400, 1000, 450);
     game.map.addPlatform(600, 200, 620, 400);

@@ -33,8 +33,8 @@ Kind* FirstOf(Game& game) {
 class Projectiles : public testing::Test {
  protected:
   Projectiles() {
-    scoped.App().Prefs().dynamicEffectsScaling = 0;
-    scoped.App().Prefs().graphicsQuality = 2;
+    game.dynamicEffectsScaling = false;
+    game.graphicsQuality = 2;
     game.map.addPlatform(0, 400, 1000, 450);
     game.map.addPlatform(600, 200, 620, 400);
     game.map.rebuildBounds();

@@ -94,12 +94,14 @@ TEST(WeaponTable, LogsLoadingAndMissingFiles) {
   ScopedApplication scoped;
   scoped.Folder().WriteFile("Data/QFwep.wtb", "[Platinum]\r\nTemplate=Platinum\r\n[End]\r\n[100%s]\n[End]\n");
   WeaponTable table;
-  table.LoadWeapons("Data\\missing.wtb");
+  std::string log;
+  const LogSink sink = [&log](const std::string& line) { log += line + "\n"; };
+  table.LoadWeapons("Data\\missing.wtb", sink);
   EXPECT_TRUE(table.Definitions().empty());
-  table.LoadWeapons(WeaponTable::kPath);
+  table.LoadWeapons(WeaponTable::kPath, sink);
   ASSERT_EQ(table.Definitions().size(), 2u);
   EXPECT_EQ(table.WeaponDefinitionAt(0)->kind, kPlatinum);  // Windows line ends are not part of values
-  EXPECT_EQ(scoped.LogText(),
+  EXPECT_EQ(log,
             "Unable to load weapon file \"Data\\missing.wtb\"\n"
             "Loading weapons from \"Data\\QFwep.wtb\"...\n"
             "Loading Platinum...\n"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "app_fixture.h"
 #include "game/game.h"
@@ -43,9 +44,12 @@ TEST_F(WeaponTest, CreateWeaponConfiguresFromTheTableAndRefusesUnknownNames) {
   EXPECT_EQ(bare->HandOffset(), (WorldPoint{0, 0}));
   EXPECT_EQ(bare->Ammo(), 0);
 
-  EXPECT_EQ(CreateWeapon(table, "Nowhere"), nullptr);
-  EXPECT_EQ(CreateWeapon(table, "pistol"), nullptr);  // names compare exactly
-  EXPECT_NE(scoped.LogText().find("No weapon \"Nowhere\" in the weapon table"), std::string::npos);
+  std::vector<std::string> log;
+  const LogSink sink = [&log](const std::string& line) { log.push_back(line); };
+  EXPECT_EQ(CreateWeapon(table, "Nowhere", sink), nullptr);
+  EXPECT_EQ(CreateWeapon(table, "pistol", sink), nullptr);  // names compare exactly
+  EXPECT_EQ(log, (std::vector<std::string>{"No weapon \"Nowhere\" in the weapon table",
+                                           "No weapon \"pistol\" in the weapon table"}));
 }
 
 TEST_F(WeaponTest, RateOfFireTenFiresAgainOnlyAfterElevenTicks) {

@@ -42,8 +42,8 @@ class Probe : public WorldObject {
 class WorldObjects : public testing::Test {
  protected:
   WorldObjects() {
-    scoped.App().Prefs().dynamicEffectsScaling = 0;
-    scoped.App().Prefs().graphicsQuality = 2;
+    game.dynamicEffectsScaling = false;
+    game.graphicsQuality = 2;
   }
 
   Probe* Add(const std::string& name, int level = kEffectCore) {
@@ -66,7 +66,7 @@ TEST_F(WorldObjects, WithoutScalingTheQualitySettingDecidesAndRejectedObjectsDie
   };
   const Case cases[] = {{0, {true, false, false}}, {1, {true, true, false}}, {2, {true, true, true}}};
   for (const Case& c : cases) {
-    scoped.App().Prefs().graphicsQuality = c.quality;
+    game.graphicsQuality = c.quality;
     for (int level = 0; level < 3; ++level) {
       game.worldObjects.Clear();
       Add("object", level);

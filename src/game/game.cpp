@@ -67,7 +67,7 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   LoadAnimationSet(Animator::kLowerPath, bodyAnimations);
   LoadAnimationSet(Animator::kUpperPath, armAnimations);
 
-  weaponTable.LoadWeapons(WeaponTable::kPath, [this](const std::string& line) { Log(line); });
+  weaponTable.LoadWeapons(WeaponTable::kPath, Logger());
   weaponTable.ResolveSprites(spriteIndex);
 
   // Slot 0 is the player, so there is always at least one.
@@ -95,7 +95,7 @@ void Game::TakeMap(GameMap&& loaded) {
 
 void Game::SetUpPlayers() {
   // The chat files come first: a profile names its chat set.
-  const LogSink log = [this](const std::string& line) { Log(line); };
+  const LogSink log = Logger();
   LoadChatSets(kChatPath, chatSets, log);
   LoadResponses(kResponsePath, chatResponses, log);
   botProfiles.LoadBotProfiles(BotProfiles::kPath, ChatSetNames(chatSets), random, log);

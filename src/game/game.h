@@ -164,6 +164,10 @@ class Game {
   void StopSound(const std::string& name);
   void Print(const std::string& line) { events.push_back({MatchEvent::kConsoleLine, line}); }
   void Log(const std::string& line) { events.push_back({MatchEvent::kLogLine, line}); }
+  // A sink for loaders that log: their lines become this game's log events.
+  LogSink Logger() {
+    return [this](const std::string& line) { Log(line); };
+  }
   void SetTimeScaleTarget(float scale) { events.push_back({MatchEvent::kTimeScaleTarget, {}, scale}); }
   // Everything asked since the last call, in order, in place of what into held; both lists
   // keep their storage, so a frame's requests cost no allocation once the game runs.

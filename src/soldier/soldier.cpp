@@ -132,7 +132,7 @@ void Soldier::EquipDefaultWeapon(Game& game) {
   if (botProfile == -1) botProfile = game.AssignBotProfile(*this);
   ClearWeapons();
   // A table without the starting weapon leaves the soldier unarmed; CreateWeapon logs it.
-  if (auto weapon = CreateWeapon(game.Weapons(), Game::kPlayerWeapon)) {
+  if (auto weapon = CreateWeapon(game.Weapons(), Game::kPlayerWeapon, game.Logger())) {
     weapons.push_back(std::move(weapon));
     currentWeapon = 0;
   }

@@ -112,8 +112,8 @@ TEST(Replay, ABusyGameWithSoundAndSlowMotionVerifiesAndSaysTheSameThings) {
 }
 
 // Replays saved by earlier builds: a duel, and 32 soldiers on the large map with every weapon,
-// slow motion, a pause and changes of bot skill. Any change to what a frame draws from the
-// generator, or in what order, puts them out of step.
+// slow motion and a pause, the bots at the Normal level. Any change to what a frame draws from
+// the generator, or in what order, puts them out of step.
 TEST(Replay, FilesRecordedByEarlierBuildsStillVerify) {
   for (const char* recorded : {"fuzz/seeds/replay/duel.qfr", "tests/replays/expanse_32_bots.qfr"}) {
     GameFolder folder;
