@@ -53,9 +53,10 @@ World& SharedWorld() {
 // 32 soldiers at the spawn points, running back and forth and jumping now and then.
 void BM_SoldierUpdate(benchmark::State& state) {
   World& world = SharedWorld();
+  RandomGenerator random;
   std::vector<Soldier> soldiers(32);
   for (std::size_t i = 0; i < soldiers.size(); ++i) {
-    soldiers[i].Spawn(world.map.bounds);
+    soldiers[i].Spawn(world.map.bounds, random);
     const SpawnPoint& spawn = world.map.spawnPoints[i % world.map.spawnPoints.size()];
     soldiers[i].position = {spawn.x, spawn.y};
     soldiers[i].Move(i % 2 ? Soldier::kLeft : Soldier::kRight);
@@ -64,7 +65,7 @@ void BM_SoldierUpdate(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     for (Soldier& soldier : soldiers) {
-      if (!soldier.alive) soldier.Spawn(world.map.bounds);
+      if (!soldier.alive) soldier.Spawn(world.map.bounds, random);
       if (frame % 97 == static_cast<int>(soldier.slot)) soldier.Jump();
       benchmark::DoNotOptimize(soldier.Update(soldierWorld));
     }
@@ -81,12 +82,13 @@ BENCHMARK(BM_SoldierUpdate);
 void BM_FindPlatformHit(benchmark::State& state) {
   World& world = SharedWorld();
   const WorldRect& bounds = world.map.bounds;
+  RandomGenerator random;
   std::vector<WorldRect> segments(4096);
   for (WorldRect& segment : segments) {
-    segment.x1 = RandomRange(bounds.x1, bounds.x2);
-    segment.y1 = RandomRange(bounds.y1, bounds.y2);
-    segment.x2 = segment.x1 + RandomRange(-400, 400);
-    segment.y2 = segment.y1 + RandomRange(-400, 400);
+    segment.x1 = random.Range(bounds.x1, bounds.x2);
+    segment.y1 = random.Range(bounds.y1, bounds.y2);
+    segment.x2 = segment.x1 + random.Range(-400, 400);
+    segment.y2 = segment.y1 + random.Range(-400, 400);
   }
   std::size_t next = 0;
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Game();
   BotProfiles profiles;
-  profiles.ParseBotProfiles(fuzz::AsText(data, size), {"Default", "Polite"});
+  RandomGenerator random;
+  profiles.ParseBotProfiles(fuzz::AsText(data, size), {"Default", "Polite"}, random);
   return 0;
 }

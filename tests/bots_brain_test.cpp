@@ -316,7 +316,9 @@ TEST_F(BotBrainTest, TheSkillSetsHowFastTheAimSwingsAndHowCloseItMustBeToFire) {
     ASSERT_FALSE(m4.shotAngles.empty()) << level;
     // The first shot comes as soon as the aim is within the level's slack, unless the level is
     // still taking the target in then (Easy's aim is there before its first shot).
-    if (c.skill != BotSkill::kEasy) EXPECT_LT(m4.shotAngles.front(), 45.0f - c.slack + c.degreesPerFrame) << level;
+    if (c.skill != BotSkill::kEasy) {
+      EXPECT_LT(m4.shotAngles.front(), 45.0f - c.slack + c.degreesPerFrame) << level;
+    }
     for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle - 45.0f), c.slack + 1e-3f) << level;
   }
 }
