@@ -274,6 +274,7 @@ TEST_F(SoldierDamageTest, AGibScattersLimbsBloodHeadHelmetAndArmour) {
 }
 
 TEST_F(SoldierDamageTest, GibPiecesFlyAwayFromADirectionalBlastOnlyOnAxesItIsFarEnoughAlong) {
+  RandomGenerator random;
   struct SprayCase {
     const char* what;
     WorldPoint blast;
@@ -291,8 +292,8 @@ TEST_F(SoldierDamageTest, GibPiecesFlyAwayFromADirectionalBlastOnlyOnAxesItIsFar
     EXPECT_EQ(spray.useX, c.useX) << c.what;
     EXPECT_EQ(spray.useY, c.useY) << c.what;
     for (int i = 0; i < 50; ++i) {
-      const WorldPoint v = spray.Draw(game->random);
-      const WorldPoint armour = spray.DrawArmour(game->random);
+      const WorldPoint v = spray.Draw(random);
+      const WorldPoint armour = spray.DrawArmour(random);
       ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(armour.x) && std::isfinite(armour.y))
           << c.what;
       // Away from the blast on the axes it pushes along, within the plain spread otherwise.
@@ -305,7 +306,7 @@ TEST_F(SoldierDamageTest, GibPiecesFlyAwayFromADirectionalBlastOnlyOnAxesItIsFar
   const GibSpray strong({0, 0}, body, false, true);
   float widestX = 0, widestY = 0;
   for (int i = 0; i < 400; ++i) {
-    const WorldPoint v = strong.Draw(game->random);
+    const WorldPoint v = strong.Draw(random);
     widestX = std::fmax(widestX, std::fabs(v.x));
     widestY = std::fmax(widestY, std::fabs(v.y));
   }
