@@ -7,7 +7,9 @@
 // Run it inside a game folder (one holding Data/); MAP is a file name in Data/Maps without
 // ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots). LEVEL
 // is every bot's level (easy, normal, hard, insane; default normal); RED and BLUE are the two
-// teams' levels.
+// teams' levels. BOT_RULES=N in the environment plays the bots by an earlier build's rules (the
+// number replays keep: 0 the first, 1 the levels' own skills, 2 the levels further apart), to
+// measure before and after.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start a game on %s\n", map.c_str());
     return 1;
   }
+  // The bots' rules of an earlier build, to compare with.
+  if (const char* rules = std::getenv("BOT_RULES")) BotRulesFromNumber(std::atoi(rules), game->botRules);
   if (argc == 8) {
     game->SetBotSkill(red);
   } else {

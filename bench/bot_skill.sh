@@ -5,8 +5,9 @@
 # two levels' bots are summed over both matches and over the seeds. Played by
 # bench/bot_play.cpp like bot_play.sh.
 #
-#   bench/bot_skill.sh [bot_play program] [minutes] [seeds] [maps...]
-#       defaults: build/bench/bot_play, 5, 1, every map in Data/Maps (seeds as "1-4" or "1,5")
+#   [PAIRINGS="hard:easy ..."] [BOT_RULES=N] bench/bot_skill.sh [bot_play program] [minutes] [seeds] [maps...]
+#       defaults: build/bench/bot_play, 5, 1, every map in Data/Maps (seeds as "1-4" or "1,5");
+#       PAIRINGS picks the columns, BOT_RULES plays an earlier build's rules (see bot_play.cpp)
 #
 # Columns per pairing (Hard against Easy, Insane against Hard, and Normal against each other
 # level): the stronger level's share of the frags of both. The last line sums every map.
@@ -37,7 +38,7 @@ cell() {  # strong weak -> "strong:weak share"
   awk -v s="$1" -v w="$2" 'BEGIN { printf "%5d:%-5d %3.0f %%", s, w, (s + w) ? 100 * s / (s + w) : 0 }'
 }
 
-pairings="hard:easy insane:hard normal:easy hard:normal insane:normal"
+pairings=${PAIRINGS:-"hard:easy insane:hard normal:easy hard:normal insane:normal"}
 printf '%-9s' map
 for p in $pairings; do printf ' %17s' "$p"; done
 echo
@@ -51,8 +52,8 @@ for map in "$@"; do
     row="$row $1 $2"
   done
   echo
-  totals=$(echo "$totals" "$row" | awk '{ n = NF / 2; for (i = 1; i <= 10; i++) s[i] = 0
-    for (i = 1; i <= NF; i++) s[(i - 1) % 10 + 1] += $i; for (i = 1; i <= 10; i++) printf "%d ", s[i] }')
+  totals=$(echo "$totals" "$row" | awk -v k=$((2 * $(echo $pairings | wc -w))) '{ for (i = 1; i <= k; i++) s[i] = 0
+    for (i = 1; i <= NF; i++) s[(i - 1) % k + 1] += $i; for (i = 1; i <= k; i++) printf "%d ", s[i] }')
 done
 printf '%-9s' all
 set -- $totals

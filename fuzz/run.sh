@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DQF_FUZZ
   -DQF_BUILD_TOOLS=OFF >/dev/null
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(map animation tga_texture tga_soft wav weapon_table script prefs bots chat binds
-  sprite_table sound_table packet replay user_files)
+  sprite_table sound_table packet replay user_files snapshot)
 cmake --build build-fuzz -j2 --target "${targets[@]/%/_fuzz}"
 
 # Where each target's seeds come from besides fuzz/seeds.
@@ -23,7 +23,7 @@ declare -A data=(
   [wav]="Data/Sound/Pop.wav Data/Sound/HitMan.wav" [weapon_table]="Data/QFwep.wtb" [script]="" [prefs]=""
   [bots]="Data/BotFiles/Bots.cfg" [chat]="Data/BotFiles/Chat.cfg Data/BotFiles/Response.cfg"
   [binds]="Data/binds.cfg" [sprite_table]="Data/QFgfx.gtb Data/QFents.etb" [sound_table]="Data/QFsnd.stb" [packet]=""
-  [replay]="" [user_files]=""
+  [replay]="" [user_files]="" [snapshot]=""
 )
 declare -A seeds=([tga_texture]=tga [tga_soft]=tga)
 

@@ -2,9 +2,10 @@
 # Checks the Debian packages as a distribution would: builds them (packaging/build-deb.sh),
 # runs lintian on them, validates the desktop entry and the AppStream metainfo, makes a minimal
 # Debian system with debootstrap, installs the packages there with apt and runs the installed
-# game: --version, --help, and a headless scripted game on each renderer. Prints every check
-# with what failed; the exit status is the number of failed checks. Run as root (debootstrap
-# and chroot); needs lintian, debootstrap, desktop-file-utils and appstream.
+# game: --version, --help, a headless scripted game on each renderer, and a start without a
+# sound device. Prints every check with what failed; the exit status is the number of failed
+# checks. Run as root (debootstrap and chroot); needs lintian, debootstrap, desktop-file-utils
+# and appstream.
 #   packaging/check.sh [SUITE [MIRROR]]     bookworm and deb.debian.org unless named
 set -uo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,9 +37,18 @@ fi
 packages=("$work"/packages/quillfray_*.deb "$work"/packages/quillfray-data_*.deb)
 echo "Packages: ${packages[*]##*/}"
 
-check lintian lintian --pedantic --display-info --fail-on error,warning "${packages[@]}"
-echo "        lintian's findings, notes included:"
-sed 's/^/        /' "$work/lintian.txt"
+# lintian warns against running as root: the packages are read as nobody where nobody can.
+lint=(lintian --pedantic --display-info --fail-on error,warning)
+if [ "$(id -u)" -eq 0 ] && runuser -u nobody -- test -r "${packages[0]}" 2>/dev/null; then
+  lint=(runuser -u nobody -- env HOME=/tmp "${lint[@]}")
+fi
+check lintian "${lint[@]}" "${packages[@]}"
+if [ -s "$work/lintian.txt" ]; then
+  echo "        lintian's findings, notes included:"
+  sed 's/^/        /' "$work/lintian.txt"
+else
+  echo "        lintian found nothing, not even a note"
+fi
 
 unpacked=$work/unpacked
 rm -rf "$unpacked"
@@ -79,13 +89,27 @@ play() {  # RENDERER WORD
     return 1
   local log=$system$home/.local/state/quillfray/Log.txt
   cat "$log" "$system$home/console.txt"
-  # The renderer asked for drew the game: no fatal error, no fall-back, and a screenshot.
-  ! grep -q "FATAL ERROR\|software renderer instead" "$log" &&
-    grep -q "Load successful" "$system$home/console.txt" &&
-    [ -s "$system$home/.local/share/quillfray/Screenshots/Screen0.tga" ]
+  # The renderer asked for drew the game: no fatal error, no fall-back, the map, and a
+  # screenshot of many colours (a black window gives one; 24-bit after an 18-byte header).
+  local shot=$system$home/.local/share/quillfray/Screenshots/Screen0.tga
+  if grep -q "FATAL ERROR\|software renderer instead" "$log"; then echo "the $1 renderer did not start"; return 1; fi
+  grep -q "Load successful" "$system$home/console.txt" || { echo "the map did not load"; return 1; }
+  [ -s "$shot" ] || { echo "no screenshot"; return 1; }
+  [ "$(tail -c +19 "$shot" | od -An -v -tx1 -w3 | sort -u | wc -l)" -ge 16 ] ||
+    { echo "the screenshot has fewer than 16 colours"; return 1; }
 }
 check game-opengl play opengl -ogl
 check game-software play software -d3d
+
+# No sound device in the chroot: one line of the game's own on the terminal, none of the sound
+# libraries', and the game plays on.
+silent() {
+  inside sh -c 'mkdir -p /tmp/home-silent && HOME=/tmp/home-silent SDL_VIDEODRIVER=offscreen \
+    quillfray -d3d --fixed-step --frames 20 2>/tmp/silent.txt' || return 1
+  cat "$system/tmp/silent.txt"
+  [ "$(wc -l <"$system/tmp/silent.txt")" -eq 1 ] && grep -q "^quillfray: no sound device" "$system/tmp/silent.txt"
+}
+check no-sound silent
 
 echo "$failed check(s) failed; the output of each is in $work"
 exit "$failed"

@@ -1,4 +1,6 @@
 // Entry point: start-up markers, the window, the application, the main loop, and the way out.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -18,9 +20,13 @@
 #include "sound/sound.h"
 #include "sound/sound_preload.h"
 
-// The build puts the window's icon here.
-extern const unsigned char kWindowIconPng[];
-extern const std::size_t kWindowIconPngSize;
+// The build puts the window's icons here, one PNG file for each size.
+struct EmbeddedFile {
+  const unsigned char* bytes;
+  std::size_t size;
+};
+extern const EmbeddedFile kWindowIconPngs[];
+extern const std::size_t kWindowIconCount;
 
 namespace {
 
@@ -91,6 +97,16 @@ bool ConsoleLogWritable(const std::string& path) {
   return true;
 }
 
+// The statistics are written when a game ends, through a new file in their folder: a folder that
+// cannot take them is said before anything starts, not after the match.
+bool StatsWritable(const std::string& path) {
+  if (path.empty()) return true;
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) return true;
+  Say("cannot write the statistics file %s: %s", path.c_str(), std::strerror(errno));
+  return false;
+}
+
 // The game from its first frame to its last; the exit status.
 int Play(const RunOptions& options, platform::Window& window, const UserFolders& folders,
          std::unique_ptr<SoundPreload> sounds, platform::Script& script, bool& visitWebsite) {
@@ -144,7 +160,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::optional<UserFolders> folders = ChooseFolders(options);
-  if (!folders || !ConsoleLogWritable(options.consoleLogPath)) return 2;
+  if (!folders || !ConsoleLogWritable(options.consoleLogPath) || !StatsWritable(options.statsPath)) return 2;
   platform::Script script;
   std::string scriptError;
   if (!options.scriptPath.empty() && !script.Load(options.scriptPath, scriptError)) {
@@ -180,10 +196,11 @@ int main(int argc, char** argv) {
     if (started) platform::StopPlatform();
     return 1;
   }
-  std::unique_ptr<platform::Window> window =
-      platform::Window::Create({kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL,
-                                options.FrameRateCap() > 0,
-                                std::vector<unsigned char>(kWindowIconPng, kWindowIconPng + kWindowIconPngSize)});
+  std::vector<std::vector<unsigned char>> icons;
+  for (std::size_t i = 0; i < kWindowIconCount; ++i)
+    icons.emplace_back(kWindowIconPngs[i].bytes, kWindowIconPngs[i].bytes + kWindowIconPngs[i].size);
+  std::unique_ptr<platform::Window> window = platform::Window::Create(
+      {kWindowTitle, options.fullscreen, options.renderer == RunOptions::kOpenGL, options.FrameRateCap() > 0, icons});
   if (!window) {
     ReportStartFailure(*folders, kNoWindow);
     platform::StopPlatform();

@@ -43,7 +43,7 @@ class AnimatorDrawTest : public GLFixture {
     ASSERT_TRUE(graphics->LoadSpriteTable("Data\\handle.gtb"));
     ASSERT_EQ(graphics->FindSpriteIndex("VertSel"), 0);
 
-    game = std::make_unique<Game>(1, Game::kFreeForAll);
+    game = std::make_unique<Game>(1, Game::kFreeForAll, App().NewGameSetUp(true));
     game->camera = Camera(renderer.get(), graphics.get());
     game->HandleCommand(command::kOpenAnimator);
     ASSERT_NE(game->GetAnimator(), nullptr);

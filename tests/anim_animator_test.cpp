@@ -43,12 +43,18 @@ Set ReadSet(const std::string& path) {
 class AnimatorTest : public testing::Test {
  protected:
   AnimatorTest() {
-    game = std::make_unique<Game>(1, Game::kFreeForAll);
+    game = std::make_unique<Game>(1, Game::kFreeForAll, App().NewGameSetUp(true));
     // Standing gets a third frame, each frame's neck marked by its index, so frames tell apart.
     auto& standing = game->bodyAnimations.animations[kAnimStanding];
     standing.addFrame();
     for (int f = 0; f < 3; ++f) standing.frames[f].vertex(0) = {static_cast<float>(f), -14.0f - f};
     game->camera.SetPosition(-200.0f, 75.0f);
+    // Shown without a renderer: the arrows are read from the application's keys.
+    game->view = [] {
+      FrameView view;
+      view.keyboard = App().Input();
+      return view;
+    };
     game->HandleCommand(command::kOpenAnimator);
   }
 

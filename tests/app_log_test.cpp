@@ -11,7 +11,7 @@ namespace {
 // The error queue is the base class's; this back end draws nothing.
 class SilentRenderer : public Renderer {
  public:
-  SilentRenderer() : Renderer(nullptr, 800, 600, 32) {}
+  explicit SilentRenderer(LogSink log) : Renderer(nullptr, 800, 600, 32, std::move(log)) {}
   void BeginFrame() override {}
   void EndFrame() override {}
   std::unique_ptr<Texture> LoadTexture(const std::string&) override { return nullptr; }
@@ -49,7 +49,7 @@ TEST(Log, CutsLinesLongerThanItsBuffer) {
 
 TEST(ErrorQueue, KeepsTheFirst1024AndLogsThemAll) {
   ScopedApplication scoped;
-  SilentRenderer renderer;
+  SilentRenderer renderer(scoped.App().LogLines());
   EXPECT_FALSE(renderer.HasError());
   renderer.ReportError("Unable to set display mode.", true);
   for (int i = 1; i <= 1100; ++i) renderer.ReportError("error " + std::to_string(i) + " at 50%", false);

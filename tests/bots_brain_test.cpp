@@ -48,7 +48,7 @@ class BotBrainTest : public testing::Test {
     scoped.Folder().WriteFile("Data/QFwep.wtb", kPlatinumOnly);
     // As in a run of games, each game's generator goes on where the last one stopped.
     if (game) scoped.App().Random().Seed(game->random.State());
-    game = std::make_unique<Game>(clients, mode);
+    game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
     GameMap map;
     for (const WorldRect& r : platforms) map.addPlatform(r.x1, r.y1, r.x2, r.y2);
     map.rebuildBounds();
@@ -69,6 +69,10 @@ class BotBrainTest : public testing::Test {
     s.facing = facing;
     s.bot.decisionInterval = 1e9f;
     s.randomJumpTimer = 1e9f;
+    // Upright, from the neck to the feet, the arms held out on the side it faces.
+    for (int i = 0; i < LowerSkeleton::kVertexCount; ++i) s.lowerSkeleton.vertex(i) = {at.x, at.y - 10.0f + 5.5f * i};
+    const float hand = facing == Soldier::kLeft ? -10.0f : 10.0f;
+    for (int i = 0; i < UpperSkeleton::kVertexCount; ++i) s.upperSkeleton.vertex(i) = {at.x + hand, at.y - 6.0f};
     return s;
   }
 
@@ -299,7 +303,7 @@ TEST_F(BotBrainTest, TheSkillSetsHowFastTheAimSwingsAndHowCloseItMustBeToFire) {
     float degreesPerFrame;
     float slack;
   } cases[] = {
-      {BotSkill::kEasy, 0.5f, 10}, {BotSkill::kNormal, 1, 4}, {BotSkill::kHard, 1.5f, 2}, {BotSkill::kInsane, 2, 1}};
+      {BotSkill::kEasy, 0.35f, 10}, {BotSkill::kNormal, 1, 4}, {BotSkill::kHard, 1, 2}, {BotSkill::kInsane, 4, 1}};
   for (const auto& c : cases) {
     const char* level = BotSkillName(c.skill);
     Start({{-300, 0, 300, 40}}, 0, 4.0f);
@@ -307,12 +311,14 @@ TEST_F(BotBrainTest, TheSkillSetsHowFastTheAimSwingsAndHowCloseItMustBeToFire) {
     Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
     PlaceBot(0, {200, -212}, nullptr, Soldier::kNone, Soldier::kLeft);
     RecordingWeapon& m4 = Arm(bot, kM4);
-    // By the tenth frame it faces the target whichever way it first set off.
-    for (int frame = 0; frame < 10; ++frame) BotThink(bot, *game);
-    const float before = bot.aimAngle;
-    for (int frame = 10; frame < 20; ++frame) BotThink(bot, *game);
-    EXPECT_NEAR(bot.aimAngle - before, 10 * c.degreesPerFrame, 1e-3f) << level;
-    for (int frame = 20; frame < 150; ++frame) BotThink(bot, *game);
+    // Every level takes more than one frame's swing to get there, whichever way it first set off.
+    float swing = 0.0f;
+    for (int frame = 0; frame < 150; ++frame) {
+      const float before = bot.aimAngle;
+      BotThink(bot, *game);
+      swing = std::max(swing, bot.aimAngle - before);
+    }
+    EXPECT_NEAR(swing, c.degreesPerFrame, 1e-3f) << level;
     ASSERT_FALSE(m4.shotAngles.empty()) << level;
     // The first shot comes as soon as the aim is within the level's slack, unless the level is
     // still taking the target in then (Easy's aim is there before its first shot).
@@ -448,7 +454,7 @@ TEST_F(BotBrainTest, ANewlySeenEnemyIsFiredAtAfterTheLevelsReactionTime) {
   const struct {
     BotSkill skill;
     int firstShotFrame;
-  } cases[] = {{BotSkill::kEasy, 90}, {BotSkill::kNormal, 0}, {BotSkill::kHard, 20}, {BotSkill::kInsane, 0}};
+  } cases[] = {{BotSkill::kEasy, 120}, {BotSkill::kNormal, 0}, {BotSkill::kHard, 30}, {BotSkill::kInsane, 0}};
   for (const auto& c : cases) {
     Start({{-300, 0, 300, 40}});
     game->SetBotSkill(c.skill);
@@ -457,7 +463,7 @@ TEST_F(BotBrainTest, ANewlySeenEnemyIsFiredAtAfterTheLevelsReactionTime) {
     PlaceBot(0, {200, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
     RecordingWeapon& m4 = Arm(bot, kM4);  // already aimed: level with the target
     int first = -1;
-    for (int frame = 0; frame < 100 && first < 0; ++frame) {
+    for (int frame = 0; frame < 150 && first < 0; ++frame) {
       BotThink(bot, *game);
       if (!m4.shotAngles.empty()) first = frame;
     }
@@ -576,7 +582,7 @@ TEST_F(BotBrainTest, TheHarderTheLevelTheSoonerItStopsFiringAtATargetGoneBehindA
   const struct {
     BotSkill skill;
     int mostShots;  // after the target stepped behind the wall, whatever the moment
-  } cases[] = {{BotSkill::kInsane, 0}, {BotSkill::kHard, 1}, {BotSkill::kNormal, 4}, {BotSkill::kEasy, 9}};
+  } cases[] = {{BotSkill::kInsane, 1}, {BotSkill::kHard, 1}, {BotSkill::kNormal, 4}, {BotSkill::kEasy, 9}};
   for (const auto& c : cases) {
     int most = 0;
     for (int moment = 0; moment < 10; ++moment) {
@@ -586,7 +592,7 @@ TEST_F(BotBrainTest, TheHarderTheLevelTheSoonerItStopsFiringAtATargetGoneBehindA
       Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
       Soldier& target = PlaceBot(0, {120, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
       RecordingWeapon& m4 = Arm(bot, kM4);
-      for (int frame = 0; frame < 120 + moment; ++frame) BotThink(bot, *game);
+      for (int frame = 0; frame < 150 + moment; ++frame) BotThink(bot, *game);
       ASSERT_FALSE(m4.shotAngles.empty()) << BotSkillName(c.skill);
       target.position.x = 220;
       const std::size_t before = m4.shotAngles.size();
@@ -595,6 +601,133 @@ TEST_F(BotBrainTest, TheHarderTheLevelTheSoonerItStopsFiringAtATargetGoneBehindA
     }
     EXPECT_EQ(most, c.mostShots) << BotSkillName(c.skill);
   }
+}
+
+TEST_F(BotBrainTest, APistolAimedAtItsTargetIsFiredAsOftenAsTheLevelPullsTheTrigger) {
+  // Shots of 2000 frames after the first, out of 1999; Easy pulls the trigger on about one
+  // frame in twenty, Normal one in ten, Hard three in twenty and Insane on every frame.
+  const struct {
+    BotSkill skill;
+    int least, most;
+  } cases[] = {{BotSkill::kEasy, 60, 140},
+               {BotSkill::kNormal, 150, 250},
+               {BotSkill::kHard, 240, 360},
+               {BotSkill::kInsane, 1999, 1999}};
+  for (const auto& c : cases) {
+    Start({{-300, 0, 300, 40}});
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {200, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& pistol = Arm(bot, kPlatinum);
+    for (int frame = 0; frame < 300 && pistol.shotAngles.empty(); ++frame) BotThink(bot, *game);
+    ASSERT_FALSE(pistol.shotAngles.empty()) << BotSkillName(c.skill);
+    for (int frame = 1; frame < 2000; ++frame) BotThink(bot, *game);
+    const int shots = static_cast<int>(pistol.shotAngles.size()) - 1;
+    EXPECT_GE(shots, c.least) << BotSkillName(c.skill);
+    EXPECT_LE(shots, c.most) << BotSkillName(c.skill);
+  }
+}
+
+TEST_F(BotBrainTest, SkilledTeamBotsHoldFireWhileATeammateStandsInTheLineOfFire) {
+  // Slots 1 and 3 are red, 0 and 2 blue: the red bot at 0 fights the blue soldier at 300,
+  // with its teammate between them or beside the line (above it, or behind the bot). Insane
+  // also keeps clear the path a missed shot flies on past the target, widening by a few
+  // degrees, and a rocket's blast around the target.
+  const struct {
+    BotSkill skill;
+    WorldPoint teammate;
+    bool fires;
+    int kind = kM4;
+  } cases[] = {{BotSkill::kNormal, {150, -12}, true},
+               {BotSkill::kEasy, {150, -12}, true},
+               {BotSkill::kHard, {150, -12}, false},
+               {BotSkill::kInsane, {150, -12}, false},
+               {BotSkill::kHard, {150, -50}, true},
+               {BotSkill::kInsane, {-150, -12}, true},
+               // Past the target, where a shot that misses flies on.
+               {BotSkill::kHard, {500, -12}, true},
+               {BotSkill::kInsane, {500, -12}, false},
+               {BotSkill::kInsane, {800, -50}, false},
+               {BotSkill::kInsane, {800, -120}, true},
+               // Beside the target: out of a bullet's way, within a rocket's blast.
+               {BotSkill::kInsane, {300, -100}, true},
+               {BotSkill::kInsane, {300, -100}, false, kRocketLauncher}};
+  for (const auto& c : cases) {
+    Start({{-900, 0, 900, 40}}, 0, 5.0f, 4, Game::kTeamGame);
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {300, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    PlaceBot(2, {-850, -400}, nullptr, Soldier::kNone, Soldier::kLeft).alive = false;
+    PlaceBot(3, c.teammate, nullptr, Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& weapon = Arm(bot, c.kind);
+    for (int frame = 0; frame < 200; ++frame) BotThink(bot, *game);
+    EXPECT_EQ(bot.bot.target, 0) << BotSkillName(c.skill);
+    EXPECT_EQ(!weapon.shotAngles.empty(), c.fires)
+        << BotSkillName(c.skill) << " kind " << c.kind << " teammate at " << c.teammate.x << ", " << c.teammate.y;
+  }
+}
+
+TEST_F(BotBrainTest, SkilledBotsHoldFireWhileTheTargetIsBeyondTheirShotsReach) {
+  // A bullet is spent after flying 60 frames: a pistol's reaches 1200, a carbine's 1260.
+  const struct {
+    BotSkill skill;
+    int kind;
+    float distance;
+    bool fires;
+  } cases[] = {{BotSkill::kHard, kM4, 1200, true},          {BotSkill::kHard, kM4, 1320, false},
+               {BotSkill::kInsane, kPlatinum, 1250, false}, {BotSkill::kInsane, kRocketLauncher, 1320, true},
+               {BotSkill::kNormal, kM4, 1320, true},        {BotSkill::kEasy, kM4, 1320, true}};
+  for (const auto& c : cases) {
+    Start({{-1500, 0, 1500, 40}});
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {-700, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    PlaceBot(0, {-700 + c.distance, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    RecordingWeapon& weapon = Arm(bot, c.kind);
+    for (int frame = 0; frame < 400; ++frame) BotThink(bot, *game);
+    EXPECT_EQ(bot.bot.target, 0) << BotSkillName(c.skill);
+    EXPECT_EQ(!weapon.shotAngles.empty(), c.fires)
+        << BotSkillName(c.skill) << " kind " << c.kind << " at " << c.distance;
+  }
+}
+
+TEST_F(BotBrainTest, SkilledBotsHoldFireWhileTheirOwnBodyIsInTheWay) {
+  // The bot faces its target on the left; its hand is on the near side, or still on the far
+  // side as in the frame it turned round, where the shot would cross its own body.
+  const struct {
+    BotSkill skill;
+    float handX;
+    bool fires;
+  } cases[] = {{BotSkill::kHard, -10, true},
+               {BotSkill::kHard, 10, false},
+               {BotSkill::kInsane, 10, false},
+               {BotSkill::kNormal, 10, true},
+               {BotSkill::kEasy, 10, true}};
+  for (const auto& c : cases) {
+    Start({{-900, 0, 900, 40}});
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+    PlaceBot(0, {-300, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+    for (int i = 0; i < UpperSkeleton::kVertexCount; ++i) bot.upperSkeleton.vertex(i) = {c.handX, -18};
+    RecordingWeapon& m4 = Arm(bot, kM4);
+    for (int frame = 0; frame < 200; ++frame) BotThink(bot, *game);
+    EXPECT_EQ(bot.bot.target, 0) << BotSkillName(c.skill);
+    EXPECT_EQ(!m4.shotAngles.empty(), c.fires) << BotSkillName(c.skill) << " hand at " << c.handX;
+  }
+}
+
+TEST_F(BotBrainTest, InsaneBotsFireOnlyWhileTheShotWouldMeetTheBody) {
+  // acc 12 as read: Insane's slack is 3 degrees, but the body 900 away is 0.76 degrees high
+  // each side of the centre. The aim swings 4 degrees a frame from 41 below, passing 1 below.
+  Start({{-1000, 0, 1000, 40}}, 0, 12.0f);
+  game->SetBotSkill(BotSkill::kInsane);
+  Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kNone, Soldier::kRight);
+  PlaceBot(0, {900, -12}, PlatformAt(0), Soldier::kNone, Soldier::kLeft);
+  RecordingWeapon& m4 = Arm(bot, kM4);
+  bot.aimAngle = -41.0f;
+  for (int frame = 0; frame < 40; ++frame) BotThink(bot, *game);
+  ASSERT_FALSE(m4.shotAngles.empty());
+  const float body = std::atan(Soldier::kHalfHeight / 900.0f) / kRadiansPerDegree;
+  for (const float angle : m4.shotAngles) EXPECT_LE(std::fabs(angle), body);
 }
 
 TEST_F(BotBrainTest, AHurtSkilledBotHeadsForHealthItCanWalkTo) {
@@ -670,7 +803,7 @@ TEST(BotsOnAShippedMap, BotsRoamAwayFromWhereTheyEnteredWithinAFewHundredFrames)
                            "LDefault.qfv", "UDefault.qfv", "Maps/dm1.qfm"})
     scoped.Folder().WriteFile(std::string("Data/") + file, ShippedFile(file));
 
-  Game game(6, Game::kFreeForAll);
+  Game game(6, Game::kFreeForAll, App().NewGameSetUp(true));
   GameMap map;
   std::FILE* file = std::fopen("Data/Maps/dm1.qfm", "rb");
   ASSERT_NE(file, nullptr);

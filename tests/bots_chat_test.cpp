@@ -154,7 +154,7 @@ class BotChatTest : public testing::Test {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", bots);
     scoped.Folder().WriteFile("Data/BotFiles/Chat.cfg", chat);
     scoped.Folder().WriteFile("Data/BotFiles/Response.cfg", responses);
-    game = std::make_unique<Game>(clients, Game::kFreeForAll);
+    game = std::make_unique<Game>(clients, Game::kFreeForAll, App().NewGameSetUp(true));
     game->playerName = "Zed";
     GameMap map;
     map.addPlatform(-300, 0, 300, 40);

@@ -27,16 +27,16 @@ TEST(BotSkill, EachLevelScalesTheProfileWithinItsBounds) {
     int camp;
     BotTraits expected;
   } cases[] = {
-      {BotSkill::kEasy, 4, 40, {10, 20, 0.5f, 1.5f, 1}},
+      {BotSkill::kEasy, 4, 40, {10, 20, 0.35f, 1.5f, 1}},
       {BotSkill::kNormal, 4, 40, {4, 40, 1, 1, 2}},
-      {BotSkill::kHard, 4, 40, {2, 50, 1.5f, 0.75f, 3}},
-      {BotSkill::kInsane, 4, 40, {1, 60, 2, 0.5f, 4}},
+      {BotSkill::kHard, 4, 40, {2, 50, 1, 0.75f, 3}},
+      {BotSkill::kInsane, 4, 40, {1, 60, 4, 0.5f, 3}},
       // The bounds: slack 0.25 to 30 degrees, camping at most 75.
-      {BotSkill::kEasy, 20, 0, {30, 0, 0.5f, 1.5f, 1}},
-      {BotSkill::kInsane, 0.5f, 70, {0.25f, 75, 2, 0.5f, 4}},
-      {BotSkill::kHard, 0, 65, {0.25f, 75, 1.5f, 0.75f, 3}},
+      {BotSkill::kEasy, 20, 0, {30, 0, 0.35f, 1.5f, 1}},
+      {BotSkill::kInsane, 0.5f, 70, {0.25f, 75, 4, 0.5f, 3}},
+      {BotSkill::kHard, 0, 65, {0.25f, 75, 1, 0.75f, 3}},
       // A bot that never lies in wait does not start to.
-      {BotSkill::kInsane, 5, -1, {1.25f, -1, 2, 0.5f, 4}},
+      {BotSkill::kInsane, 5, -1, {1.25f, -1, 4, 0.5f, 3}},
       // Normal is the profile as read, even outside the bounds of the other levels.
       {BotSkill::kNormal, 0, 100, {0, 100, 1, 1, 2}},
       {BotSkill::kNormal, 45.5f, -1, {45.5f, -1, 1, 1, 2}},

@@ -58,8 +58,13 @@ class RecordingRenderer : public Renderer {
   void SetLineSmoothing(bool) override {}
 };
 
-void Type(Console& console, const std::vector<int>& keys, bool shift = false) {
-  for (int k : keys) console.HandleKey(k, shift);
+void Press(Console& console, const std::vector<int>& keys) {
+  for (int k : keys) console.HandleKey(k);
+}
+
+// Typed text as characters; '\b' presses Backspace.
+void Type(Console& console, const std::string& text) {
+  for (const char c : text) c == '\b' ? console.HandleKey(key::kBackspace) : console.HandleCharacter(c);
 }
 
 TEST(ConsoleTest, OpensWithTheBannerOnTheFirstRowAndAnEmptyPrompt) {
@@ -106,24 +111,28 @@ TEST(ConsoleTest, NewestFifteenLinesStayInView) {
 TEST(ConsoleTest, TypingBuildsTheCommandLine) {
   struct Case {
     const char* name;
-    std::vector<int> keys;
-    bool shift;
-    const char* typed;
+    std::string typed;
+    const char* line;
   };
   const Case cases[] = {
-      {"letters", {key::kA, 37, key::kZ}, false, "abz"},
-      {"shifted letters", {key::kA, key::kZ}, true, "AZ"},
-      {"digits are never shifted", {key::kDigit0, 27, key::kDigit9}, true, "019"},
-      {"space and full stop", {key::kA, key::kSpace, key::kPeriod}, false, "a ."},
-      {"backspace removes the last", {key::kA, 37, key::kBackspace}, false, "a"},
-      {"backspace on nothing", {key::kBackspace, key::kBackspace, key::kA}, false, "a"},
-      {"keys that do not type", {key::kEscape, key::kF1, key::kTab, key::kA}, false, "a"},
+      {"an address with its port", "connect 127.0.0.1:24680", "connect 127.0.0.1:24680"},
+      {"every printable character", "say Hi, all! (50%) #1 ~`{|}\"'<>?/=+-_*&^$@;[]", "say Hi, all! (50%) #1 ~`{|}\"'<>?/=+-_*&^$@;[]"},
+      {"control characters are dropped", "a\tb\x01\x7f\n\xc3\xa9" "c", "abc"},
+      {"backspace removes the last", "ab\b", "a"},
+      {"backspace on nothing", "\b\ba", "a"},
   };
   for (const Case& c : cases) {
     Console console(nullptr, "");
-    Type(console, c.keys, c.shift);
-    EXPECT_EQ(console.Input(), c.typed) << c.name;
+    Type(console, c.typed);
+    EXPECT_EQ(console.Input(), c.line) << c.name;
   }
+  // Keys that only edit type nothing.
+  Console console(nullptr, "");
+  Press(console, {key::kEscape, key::kF1, key::kA, key::kSpace, key::kTab});
+  EXPECT_EQ(console.Input(), "");
+  // The line stays within what a printed line holds.
+  Type(console, std::string(400, 'x'));
+  EXPECT_EQ(console.Input().size(), Console::kLineCapacity - 2);
 }
 
 TEST(ConsoleTest, EnterPrintsTheLineAndRunsItThenClearsIt) {
@@ -133,13 +142,13 @@ TEST(ConsoleTest, EnterPrintsTheLineAndRunsItThenClearsIt) {
     ran.push_back(line);
     console.Print("reply");
   });
-  Type(console, {51, 49, key::kSpace, 27});  // "p", "n", " ", "1"
-  Type(console, {key::kEnter});
+  Type(console, "pn 1");
+  Press(console, {key::kEnter});
   EXPECT_EQ(ran, (std::vector<std::string>{"pn 1"}));
   EXPECT_EQ(console.Lines(), (std::vector<std::string>{Console::kBanner, ">pn 1", "reply"}));
   EXPECT_EQ(console.Input(), "");
 
-  Type(console, {key::kEnter});
+  Press(console, {key::kEnter});
   EXPECT_EQ(ran.back(), "");
   EXPECT_EQ(console.Lines()[3], ">");
 }
@@ -160,7 +169,7 @@ TEST(ConsoleTest, PrintTakesFormatsAndCutsLongLines) {
 TEST(ConsoleTest, ToggleClearsTheTypedLine) {
   Console console(nullptr, "");
   console.Toggle();
-  Type(console, {key::kA});
+  Type(console, "a");
   console.Toggle();
   EXPECT_FALSE(console.IsOpen());
   EXPECT_EQ(console.Input(), "");
@@ -168,9 +177,8 @@ TEST(ConsoleTest, ToggleClearsTheTypedLine) {
 
 // Types a line as letters, digits and spaces, then Enter.
 void Enter(Console& console, const std::string& line) {
-  for (char c : line)
-    console.HandleKey(c == ' ' ? key::kSpace : std::isdigit(static_cast<unsigned char>(c)) ? c - 22 : c - 61, false);
-  console.HandleKey(key::kEnter, false);
+  Type(console, line);
+  console.HandleKey(key::kEnter);
 }
 
 TEST(ConsoleTest, UpAndDownWalkThroughEarlierLinesThatOutliveTheRun) {
@@ -179,25 +187,26 @@ TEST(ConsoleTest, UpAndDownWalkThroughEarlierLinesThatOutliveTheRun) {
   {
     Console console(nullptr, "");
     console.LoadHistory(path);  // none yet
-    Type(console, {key::kUpArrow});
+    Press(console, {key::kUpArrow});
     EXPECT_EQ(console.Input(), "");
     for (const char* line : {"god", "map dm1", "map dm1", "", "give all"}) Enter(console, line);
     // Repeats in a row and empty lines are not kept.
     EXPECT_EQ(console.History(), (std::vector<std::string>{"god", "map dm1", "give all"}));
-    Type(console, {key::kA, key::kUpArrow});
+    Type(console, "a");
+    Press(console, {key::kUpArrow});
     EXPECT_EQ(console.Input(), "give all");
-    Type(console, {key::kUpArrow, key::kUpArrow, key::kUpArrow});
+    Press(console, {key::kUpArrow, key::kUpArrow, key::kUpArrow});
     EXPECT_EQ(console.Input(), "god") << "the oldest line stays";
-    Type(console, {key::kDownArrow});
+    Press(console, {key::kDownArrow});
     EXPECT_EQ(console.Input(), "map dm1");
-    Type(console, {key::kDownArrow, key::kDownArrow, key::kDownArrow});
+    Press(console, {key::kDownArrow, key::kDownArrow, key::kDownArrow});
     EXPECT_EQ(console.Input(), "") << "past the newest comes a fresh line";
     std::string error;
     ASSERT_TRUE(console.SaveHistory(path, error)) << error;
   }
   Console next(nullptr, "");
   next.LoadHistory(path);
-  Type(next, {key::kUpArrow});
+  Press(next, {key::kUpArrow});
   EXPECT_EQ(next.Input(), "give all");
 
   // Only the newest lines are kept.
@@ -214,23 +223,25 @@ TEST(ConsoleTest, TabCompletesAloneOrUpToWhatTheCandidatesShare) {
     asked = line;
     return candidates;
   });
-  Type(console, {key::kA + 12, key::kA, key::kTab});  // "ma", nothing fits
+  Type(console, "ma");  // nothing fits
+  Press(console, {key::kTab});
   EXPECT_EQ(asked, "ma");
   EXPECT_EQ(console.Input(), "ma");
   const std::size_t lines = console.Lines().size();
 
   candidates = {"maplist", "map", "maxclients"};
-  Type(console, {key::kTab});
+  Press(console, {key::kTab});
   EXPECT_EQ(console.Input(), "ma");
   ASSERT_EQ(console.Lines().size(), lines + 1);
   EXPECT_EQ(console.Lines().back(), "maplist  map  maxclients");
 
   candidates = {"maplist", "map"};
-  Type(console, {key::kTab});
+  Press(console, {key::kTab});
   EXPECT_EQ(console.Input(), "map");
 
   candidates = {"springs"};
-  Type(console, {key::kSpace, key::kA + 18, key::kTab});  // "map s"
+  Type(console, " s");  // "map s"
+  Press(console, {key::kTab});
   EXPECT_EQ(console.Input(), "map springs ");
 }
 
@@ -321,7 +332,7 @@ TEST_F(CommandTest, RepliesWithoutAGame) {
 
 TEST_F(CommandTest, HelpGivesEveryCommandOneLine) {
   const std::vector<std::string> lines = Run("help");
-  ASSERT_EQ(lines.size(), 19u);
+  ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines.front(), "quit - leave the game");
   EXPECT_EQ(lines[2], "mapname - [name] show or set the map's title (in a game)");
   EXPECT_EQ(lines.back(), "help - this list");
@@ -339,7 +350,7 @@ TEST_F(CommandTest, TabCandidatesFollowTheWordBeingTyped) {
   };
   const Case cases[] = {
       {"ma", false, {"maplist", "map", "maxclients"}},
-      {"ma", true, {"mapname", "maplist", "map", "maxclients"}},
+      {"ma", true, {"mapname", "mapcheck", "maplist", "map", "maxclients"}},
       {"g", false, {}},
       {"g", true, {"god", "give"}},
       {"map sp", false, {"spire", "springs"}},

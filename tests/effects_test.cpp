@@ -22,7 +22,7 @@ class EffectsTest : public testing::Test {
   EffectsTest() : scoped(7) {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", "bot\n{\n\tname=Ann\n}\n");
     scoped.Folder().WriteFile("Data/QFwep.wtb", kPlatinumOnly);
-    game = std::make_unique<Game>(2, Game::kFreeForAll);
+    game = std::make_unique<Game>(2, Game::kFreeForAll, App().NewGameSetUp(true));
     SetQuality(2);
     GameMap map;
     floor = map.addPlatform(-400, 0, 400, 40);

@@ -196,7 +196,7 @@ TEST_F(MenuTest, HostGameOpensTheLobbyAndJoinGameTakesTheAddress) {
   Choose(FrontEnd::kHostGame);
   ASSERT_EQ(menu.State(), FrontEnd::kLobby);
   ASSERT_NE(scoped.App().Network(), nullptr);
-  EXPECT_EQ(menu.EntryText(0), "Player (Blue)");
+  EXPECT_EQ(menu.EntryText(0), "Player (Blue) - you");
   // The host's Enter goes on to the maps, and Escape there comes back to the open lobby.
   Press(key::kEnter);
   EXPECT_EQ(menu.State(), FrontEnd::kMapSelectionFfa);

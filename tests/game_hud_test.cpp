@@ -22,7 +22,7 @@ constexpr const char* kPistol = "[Platinum]\nTemplate=Platinum\nName=Platinum Pi
 std::unique_ptr<Game> StartGame(ScopedApplication& scoped, int clients, int mode) {
   scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", kTwoBots);
   scoped.Folder().WriteFile("Data/QFwep.wtb", kPistol);
-  auto game = std::make_unique<Game>(clients, mode);
+  auto game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
   game->SetUpPlayers();
   return game;
 }
@@ -57,7 +57,7 @@ TEST(HudRanks, ArcadeModeStillRanksButTeamGamesDoNot) {
   for (Game* game : {ffa.get(), team.get()}) {
     game->arcadeMode = true;
     game->SoldierAt(1).frags = 2;
-    RunHud(*game, nullptr, nullptr, 1.0f);
+    StepHud(*game, 1.0f);
   }
   EXPECT_EQ(ffa->SoldierAt(1).rank, 1);
   EXPECT_EQ(ffa->SoldierAt(0).rank, 3);
@@ -68,13 +68,13 @@ TEST(HudCentreMessage, RunsDownTwiceAsFastFadesBelow256AndWaitsBehindTheQuitQues
   ScopedApplication scoped;
   auto game = StartGame(scoped, 1, Game::kFreeForAll);
   ASSERT_FLOAT_EQ(game->centreMessageTimer, 400.0f);
-  for (int i = 0; i < 72; ++i) RunHud(*game, nullptr, nullptr, 1.0f);
+  for (int i = 0; i < 72; ++i) StepHud(*game, 1.0f);
   EXPECT_FLOAT_EQ(game->centreMessageTimer, 256.0f);
   game->AskToQuit();
-  RunHud(*game, nullptr, nullptr, 1.0f);
+  StepHud(*game, 1.0f);
   EXPECT_FLOAT_EQ(game->centreMessageTimer, 256.0f);
   game->quitPrompt = false;
-  for (int i = 0; i < 200; ++i) RunHud(*game, nullptr, nullptr, 1.0f);
+  for (int i = 0; i < 200; ++i) StepHud(*game, 1.0f);
   EXPECT_FLOAT_EQ(game->centreMessageTimer, 0.0f);
 
   struct Alpha {
@@ -140,7 +140,8 @@ class HudDrawTest : public GLFixture {
   }
   Shot Draw() {
     renderer->FillRect(0, 0, 800, 600, Colour(255, 255, 255));
-    RunHud(*game, renderer.get(), nullptr, 1.0f);
+    StepHud(*game, 1.0f);
+    DrawHud(*game, *renderer, nullptr);
     return TakeShot();
   }
 
@@ -193,7 +194,7 @@ TEST_F(HudDrawTest, WeaponBarCentresTheWeaponsAndFadesAllButTheSelectedOne) {
   sprites.LoadImageDirectory("Data");
   ASSERT_TRUE(sprites.LoadSpriteTable("Data\\QFgfx.gtb"));
   scoped.Folder().WriteFile("Data/QFwep.wtb", std::string(kPistol) + "[M4]\nTemplate=M4\nAmmo=90\n[End]\n");
-  game = std::make_unique<Game>(1, Game::kFreeForAll);
+  game = std::make_unique<Game>(1, Game::kFreeForAll, App().NewGameSetUp(true));
   game->SetUpPlayers();
   game->centreMessageTimer = 0.0f;
   SpawnPlayer();
@@ -203,7 +204,8 @@ TEST_F(HudDrawTest, WeaponBarCentresTheWeaponsAndFadesAllButTheSelectedOne) {
   player.currentWeapon = 1;
 
   renderer->FillRect(0, 0, 800, 600, Colour(255, 255, 255));
-  RunHud(*game, renderer.get(), &sprites, 1.0f);
+  StepHud(*game, 1.0f);
+  DrawHud(*game, *renderer, &sprites);
   const Shot shot = TakeShot();
   // Two weapons: centres at 400 - 33 = 367 and 400, both at height 10.
   const Rgb block{0x30, 0x20, 0x10};

@@ -56,7 +56,7 @@ class GameMessagesTest : public testing::Test {
   GameMessagesTest() {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", "bot\n{\n\tname=Ann\n}\nbot\n{\n\tname=Bob\n}\n");
     scoped.App().SetPlayerName("Hero");
-    game = std::make_unique<Game>(3, Game::kFreeForAll);
+    game = std::make_unique<Game>(3, Game::kFreeForAll, App().NewGameSetUp(true));
     game->SetUpPlayers();
     game->centreMessage.clear();
     game->centreMessageTimer = 0.0f;
@@ -127,7 +127,7 @@ TEST_F(GameMessagesTest, OnlyThePlayerGetsFragMessages) {
 }
 
 TEST_F(GameMessagesTest, ATeamKillByThePlayerStillSaysYouFragged) {
-  auto team = std::make_unique<Game>(3, Game::kTeamGame);
+  auto team = std::make_unique<Game>(3, Game::kTeamGame, App().NewGameSetUp(true));
   team->SetUpPlayers();
   ASSERT_EQ(team->SoldierAt(0).team, team->SoldierAt(2).team);
   team->CreditFrag(team->SoldierAt(0), team->SoldierAt(2));
@@ -142,7 +142,7 @@ TEST_F(GameMessagesTest, LinesScrollAway200UnitsAfterTheLastOneThenOneEvery200) 
   EXPECT_FLOAT_EQ(game->chatLinesTimer, 200.0f);
 
   auto runUnits = [&](int units) {
-    for (int i = 0; i < units; ++i) RunHud(*game, nullptr, nullptr, 1.0f);
+    for (int i = 0; i < units; ++i) StepHud(*game, 1.0f);
   };
   runUnits(200);  // the timer reaches exactly 0: not below it yet
   EXPECT_EQ(game->chatLines, (ChatLines{"a", "b", "c", "d", ""}));

@@ -21,7 +21,7 @@ Replay Sample(std::size_t frames) {
   replay.maxClients = 3;
   replay.fragLimit = 15;
   replay.generatorState = 0xdeadbeef;
-  replay.settings = {1, true, false, true, "Quill", 3};
+  replay.settings = {1, true, false, true, "Quill", 3, static_cast<int>(BotRules::kFirst)};
   replay.stopReason = "the map editor was opened";
   replay.scores = {{"Quill", 4, 2}, {"Bot", -1, 1}, {"Other", 0, 2}};
   for (std::size_t i = 0; i < frames; ++i) {
@@ -67,9 +67,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
       EXPECT_EQ(read.checksums.size(), frames / Replay::kChecksumInterval);
     }
   }
-  // A game with one player is written as the first version, byte for byte as before.
-  EXPECT_EQ(EncodeReplay(Sample(3))[4], 1);
-  EXPECT_EQ(EncodeReplay(NetworkSample(3))[4], 2);
+  // Every game is written as the latest version, which earlier builds refuse: they would play
+  // its bots by other rules.
+  EXPECT_EQ(EncodeReplay(Sample(3))[4], Replay::kFormatVersion);
+  EXPECT_EQ(EncodeReplay(NetworkSample(3))[4], Replay::kFormatVersion);
 }
 
 TEST(ReplayFile, DamagedNetworkFieldsAreRefused) {
@@ -115,6 +116,8 @@ TEST(ReplayFile, DamagedFieldsAreRefusedWithTheirReason) {
   const std::size_t mapText = versionText + 4 + 5 + 4 + 19 + 4 + 7;
   const std::size_t modeField = mapText + 4 + 9;
   const std::size_t clientsField = modeField + 4;
+  // After the clients: the frag limit, the generator, four settings, the name and the level.
+  const std::size_t rulesField = clientsField + 4 + 4 + 4 + 4 * 4 + 4 + 5 + 4;
   const std::size_t framesField = good.size() - 2 * (5 * 4) - 4;
   struct Case {
     const char* name;
@@ -124,11 +127,12 @@ TEST(ReplayFile, DamagedFieldsAreRefusedWithTheirReason) {
   };
   const Case cases[] = {
       {"magic", 0, {'Q', 'F', 'R', 'X'}, "not a replay file"},
-      {"another version", afterMagic, Le32(3), "format version 3"},
+      {"another version", afterMagic, Le32(5), "format version 5"},
       {"a long program version", versionText, Le32(0x7fffffff), "the program version claims"},
       {"a map longer than the file", mapText, Le32(1000), "the map claims 1000 bytes"},
       {"no clients", clientsField, Le32(0), "a client count of 0"},
       {"too many clients", clientsField, Le32(129), "a client count of 129"},
+      {"rules of a newer program", rulesField, Le32(99), "bot rules 99, newer than this program's"},
       {"a frame count beyond the file", framesField, Le32(0x40000000), "frames claimed"},
       {"a frame's event count", framesField + 4 + 16, Le32(100000), "events"},
   };

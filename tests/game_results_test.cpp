@@ -51,10 +51,10 @@ class ResultsRulesTest : public testing::Test {
  protected:
   std::unique_ptr<Game> Start(int clients, int mode, std::vector<int> frags) {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", "bot\n{\n\tname=Ann\n}\n");
-    auto game = std::make_unique<Game>(clients, mode);
+    auto game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
     game->SetUpPlayers();
     for (std::size_t slot = 0; slot < frags.size(); ++slot) game->SoldierAt(static_cast<int>(slot)).frags = frags[slot];
-    RunHud(*game, nullptr, nullptr, 1.0f);
+    StepHud(*game, 1.0f);
     game->EndGame();
     return game;
   }
@@ -114,11 +114,11 @@ class ResultsDrawTest : public GLFixture {
   }
   void Start(int clients, int mode) {
     scoped.Folder().WriteFile("Data/BotFiles/Bots.cfg", "bot\n{\n\tname=Ann\n}\nbot\n{\n\tname=Bob\n}\n");
-    game = std::make_unique<Game>(clients, mode);
+    game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
     game->SetUpPlayers();
     game->smallFont = renderer->CreateFont("Arial", 14, 0);
     game->smallBoldFont = renderer->CreateFont("Arial", 14, 1);
-    RunHud(*game, nullptr, nullptr, 1.0f);
+    StepHud(*game, 1.0f);
     game->EndGame();
   }
   Shot Draw() {

@@ -40,7 +40,7 @@ class GameRulesTest : public testing::Test {
   }
 
   std::unique_ptr<Game> Start(int clients, int mode, bool withSpawns = true) {
-    auto game = std::make_unique<Game>(clients, mode);
+    auto game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
     game->TakeMap(SmallMap(withSpawns));
     game->SetUpPlayers();
     return game;
@@ -282,7 +282,6 @@ TEST_F(GameRulesTest, QuitQuestionAndTheOtherGameKeys) {
 
 TEST_F(GameRulesTest, ScreenshotNumbersContinueAfterExistingFilesAndStopAt256) {
   auto game = Start(1, Game::kFreeForAll);
-  EXPECT_EQ(game->screenshotNumber, 0);
   scoped.Folder().WriteFile("Screenshots/Screen0.tga", "x");
   scoped.Folder().WriteFile("Screenshots/Screen1.tga", "x");
   EXPECT_EQ(NextScreenshotNumber(), 2);

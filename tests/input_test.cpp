@@ -36,7 +36,7 @@ class InputTest : public ::testing::Test {
   }
 
   ScopedApplication app;
-  InputSystem input{nullptr};
+  InputSystem input{nullptr, app.App().LogLines()};
   Console console{nullptr, ""};
   RecordingTarget target;
 };
@@ -175,7 +175,9 @@ TEST_F(InputTest, OpenConsoleTakesTheTypingKeysAndReleasesStillArrive) {
   ASSERT_TRUE(console.IsOpen());
   Frame({Down("LeftShift"), Down("M"), Up("M"), Up("LeftShift")});
   Frame({Down("A"), Down("Space"), Down("1"), Down("Period"), Down("F12"), Down("Escape")});
-  EXPECT_EQ(console.Input(), "Ma 1.");
+  // What they type comes as text, in the keyboard's layout: the keys themselves type nothing,
+  // or every character would be typed twice.
+  EXPECT_EQ(console.Input(), "");
   // Keys that do not type still work; every release is reported.
   EXPECT_EQ(target.calls, (std::vector<std::pair<std::string, int>>{{"up", key::kGrave},
                                                                     {"menu", key::kLeftShift},
@@ -195,17 +197,17 @@ TEST_F(InputTest, KeysTheOpenConsoleTakesActOnlyWhenPressedAgainAfterIt) {
   target.acceptsCommands = true;
   Frame({Down("Space")});
   ASSERT_TRUE(input.IsActionDown(kActionFirePrimary));
-  Frame({Down("Grave"), Up("Grave"), Down("Return"), Down("LeftArrow")});
+  Frame({Down("Grave"), Up("Grave"), Down("Return"), Down("LeftArrow"), Down("Numpad0")});
   ASSERT_TRUE(console.IsOpen());
-  // Held while the console is open: Space and Enter type, so they neither fire nor drop;
-  // the arrows are no typing keys and still move.
+  // Held while the console is open: Space, Enter and the keypad type, so they neither fire,
+  // drop nor jump; the arrows are no typing keys and still move.
   EXPECT_FALSE(input.IsActionDown(kActionFirePrimary));
   EXPECT_FALSE(input.IsActionDown(kActionDropJetpack));
+  EXPECT_FALSE(input.IsActionDown(kActionJump));
   EXPECT_TRUE(input.IsActionDown(kActionMoveLeft));
   // Shift for a capital switches no weapon.
   target.calls.clear();
   Frame({Down("RightShift"), Down("A"), Up("A"), Up("RightShift")});
-  EXPECT_EQ(console.Input(), "A");
   for (const auto& call : target.calls) EXPECT_NE(call.first, "command") << call.second;
   // Still held once it closes; released and pressed again, they act.
   Frame({Down("Grave"), Up("Grave")});
@@ -259,7 +261,7 @@ TEST_F(InputTest, LosingTheFocusClearsTheStateAndDropsThatFramesEvents) {
 }
 
 TEST_F(InputTest, DeviceLinesGoToTheLog) {
-  { InputSystem scoped(nullptr); }
+  { InputSystem scoped(nullptr, app.App().LogLines()); }
   const std::string log = app.LogText();
   const auto start = log.find("Initializing DirectInput...\n");
   ASSERT_NE(start, std::string::npos) << log;

@@ -29,7 +29,7 @@ class MapEditorDrawTest : public GLFixture {
  protected:
   void SetUp() override {
     GLFixture::SetUp();
-    game = std::make_unique<Game>(1, Game::kFreeForAll);
+    game = std::make_unique<Game>(1, Game::kFreeForAll, App().NewGameSetUp(true));
     game->camera = Camera(renderer.get());
     game->HandleCommand(command::kOpenEditor);
     game->SetUpPlayers();

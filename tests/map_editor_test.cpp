@@ -38,7 +38,7 @@ class MapEditorTest : public testing::Test {
  protected:
   MapEditorTest() {
     scoped.Folder().WriteFile("Data/QFwep.wtb", kThreeWeapons);
-    game = std::make_unique<Game>(2, Game::kFreeForAll);
+    game = std::make_unique<Game>(2, Game::kFreeForAll, App().NewGameSetUp(true));
     game->HandleCommand(command::kOpenEditor);
     game->SetUpPlayers();
     Frame();

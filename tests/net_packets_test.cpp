@@ -43,16 +43,28 @@ TEST(NetPackets, EveryKindComesBackAsItWasWritten) {
       net::Hello{net::kProtocolVersion, "Ann Lee"},
       net::Lobby{1, {{"Host", 2}, {"Joiner", 1}, {"Third", 2}}},
       start,
-      net::Input{1000, {0b101000000011, {5, 9, 7}}},
-      net::FrameSet{990, {{1, {}}, {2, {6}}, {0, {}}}, 0b100},
+      net::Inputs{995, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
+      net::Inputs{995, 995, {}},
+      // Runs of equal inputs in one column, changes in another, a leaver and a change of delay.
+      net::Frames{1004, 0b10, 990,
+                  {{990, {{1, {}}, {2, {6}}, {0, {}}}, 0, 5},
+                   {991, {{1, {}}, {2, {}}, {0, {}}}, 0b100, 5},
+                   {992, {{1, {}}, {2, {}}, {0, {}}}, 0, 7},
+                   {993, {{1, {}}, {4, {}}, {0, {}}}, 0, 7}}},
+      net::Frames{1004, 0b1, 994, {}},
       net::Checksum{959, 0x0123456789abcdefull},
-      net::Chat{7, "gg, well played!"},
+      net::Chat{7, "gg, well played! 100% (:-)"},
       net::End{"Game out of step at frame 160"},
   };
   for (const Packet& packet : packets) {
     SCOPED_TRACE(packet.index());
     EXPECT_EQ(Decoded(net::EncodePacket(packet), 1000), packet);
   }
+  // Another version's hello is read as far as its version, whatever follows, so it can be
+  // answered in words.
+  std::vector<std::uint8_t> other = net::EncodePacket(net::Hello{7, "Old"});
+  other.push_back(0xff);
+  EXPECT_EQ(Decoded(other), Packet(net::Hello{7, ""}));
 }
 
 TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
@@ -65,8 +77,14 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
   // The map's length field follows the type byte and the file name's length and bytes.
   hugeMap[1 + 4 + 7 + 3] = 0x7f;
   net::Start badDelay{"dm1.qfm", "map"};
-  badDelay.inputDelay = 9;
+  badDelay.inputDelay = net::kMaxInputDelay + 1;
   net::Start folderMap{"../dm1.qfm", "map"};
+  std::vector<std::uint8_t> longRun = encoded(net::Inputs{1000, 1000, {{}, {}}});
+  // The one run's length follows the type, the two frame numbers and the count.
+  longRun[1 + 4 + 4 + 1] = 3;
+  const auto frames = [](std::vector<net::FrameSet> sets, std::uint32_t waitingFor = 0) {
+    return net::Frames{1000, waitingFor, 1000, std::move(sets)};
+  };
 
   const struct {
     const char* what;
@@ -77,23 +95,27 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
       {"unknown type", Bytes({99}), "unknown packet type 99"},
       {"one byte short", shortened, "the packet ends inside the name"},
       {"bytes after the end", trailing, "bytes follow the packet"},
-      {"other protocol", encoded(net::Hello{7, "Old"}), "protocol version 7"},
       {"format sequence in a name", encoded(net::Hello{net::kProtocolVersion, "%s%n"}), "holds '%'"},
       {"control character in chat", encoded(net::Chat{0, "hi\n"}), "the line is empty"},
       {"empty name", encoded(net::Hello{net::kProtocolVersion, ""}), "the name is empty"},
       {"name too long", encoded(net::Hello{net::kProtocolVersion, std::string(24, 'a')}), "more than allowed"},
       {"map larger than allowed", hugeMap, "the map claims"},
       {"map named with a folder", encoded(folderMap), "names a folder"},
-      {"input delay", encoded(badDelay), "the input delay 9"},
+      {"input delay", encoded(badDelay), "the input delay 65"},
       {"nine players", encoded(net::Lobby{0, std::vector<net::LobbyPlayer>(9, {"P", 1})}), "9 players"},
       {"own slot missing", encoded(net::Lobby{2, {{"A", 0}, {"B", 0}}}), "the slot is not one"},
-      {"frame far ahead", encoded(net::Input{1000 + net::kFrameWindow + 1, {}}), "is too far from frame 1000"},
+      {"frame far ahead", encoded(net::Inputs{1000, 1000 + net::kFrameWindow + 1, {{}}}), "is too far from frame 1000"},
       {"frame far behind", encoded(net::Checksum{1000 - net::kFrameWindow - 1, 0}), "is too far"},
-      {"unknown action", encoded(net::Input{1000, {1u << 12, {}}}), "held actions name no action"},
-      {"console command code", encoded(net::Input{1000, {0, {2}}}), "command 2 is not a play command"},
-      {"too many commands", encoded(net::Input{1000, {0, std::vector<std::uint8_t>(17, 5)}}), "17 commands"},
-      {"no inputs in a frame", encoded(net::FrameSet{1000, {}, 0}), "0 inputs"},
-      {"leaver not there", encoded(net::FrameSet{1000, {{}, {}}, 0b100}), "not there leaves"},
+      {"unknown action", encoded(net::Inputs{1000, 1000, {{1u << 12, {}}}}), "an unknown action is held"},
+      {"console command code", encoded(net::Inputs{1000, 1000, {{0, {2}}}}), "command 2 is not a play command"},
+      {"too many commands", encoded(net::Inputs{1000, 1000, {{0, std::vector<std::uint8_t>(17, 5)}}}), "17 commands"},
+      {"too many inputs", encoded(net::Inputs{1000, 1000, std::vector<net::PlayerInput>(net::kMaxFramesPerMessage + 1)}),
+       "121 inputs in one message"},
+      {"runs longer than the count", longRun, "the runs do not add up"},
+      {"no inputs in a frame", encoded(frames({{1000, {}, 0, 2}})), "0 inputs"},
+      {"leaver not there", encoded(frames({{1000, {{}, {}}, 0b100, 2}})), "not there leaves"},
+      {"waiting for nobody there", encoded(frames({{1000, {{}, {}}, 0, 2}}, 0b100)), "not there is waited for"},
+      {"delay out of range", encoded(frames({{1000, {{}}, 0, net::kMaxInputDelay + 1}})), "the input delay is out of range"},
       {"speaker out of range", encoded(net::Chat{8, "hello"}), "the speaker 8"},
   };
   for (const auto& test : cases) {

@@ -4,21 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
-#include <deque>
-#include <functional>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include "platform/net_host.h"
+#include "udp_relay.h"
 
 namespace {
 
@@ -105,30 +102,68 @@ TEST(NetSession, TheLobbyNamesEveryoneAndTheStartReachesAll) {
   EXPECT_EQ(late->EndReason(), "The game has already started.");
 }
 
+TEST(NetSession, NamesInAGameAreDistinctAndTheJoinerIsTold) {
+  std::string error;
+  auto host = Session::Host(24834, "Player", error);
+  ASSERT_TRUE(host) << error;
+  std::vector<Session*> all = {host.get()};
+  std::vector<std::unique_ptr<Session>> joiners;
+  const auto join = [&](const std::string& name) {
+    joiners.push_back(Session::Join("127.0.0.1", 24834, name, error));
+    all.push_back(joiners.back().get());
+    EXPECT_TRUE(PollUntil(all, [&] { return joiners.back()->GetStage() == Session::Stage::kLobby; }));
+    return joiners.back().get();
+  };
+  Session* second = join("Player");
+  join("PLAYER");
+  join("Player 2");
+  // The longest name a hello carries: the number still fits.
+  join(std::string(net::kMaxNameBytes, 'x'));
+  join(std::string(net::kMaxNameBytes, 'x'));
+  ASSERT_TRUE(PollUntil(all, [&] { return second->Players().size() == 6; }));
+  std::vector<std::string> names;
+  for (const net::LobbyPlayer& player : second->Players()) names.push_back(player.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Player", "Player 2", "PLAYER 3", "Player 2 2",
+                                             std::string(net::kMaxNameBytes, 'x'),
+                                             std::string(net::kMaxNameBytes - 2, 'x') + " 2"}));
+  std::vector<std::string> seen;
+  EXPECT_TRUE(HasLine(seen, *second, "The name Player is taken in this game: you play as Player 2."));
+  std::vector<std::string> hostLines;
+  EXPECT_TRUE(HasLine(hostLines, *host, "Player 2 has joined. (Player was taken.)"));
+}
+
 TEST(NetSession, FramesWaitForEveryHumanAndAreTheSameEverywhere) {
   TwoPlayers game(24822);
   ASSERT_TRUE(game.Begin());
   const std::uint32_t delay = static_cast<std::uint32_t>(game.host->InputDelay());
   net::FrameSet set;
-  // The first frames need nobody's input.
+  // Play begins once the joiner's game sends; the first frames need nobody's input.
+  game.host->SubmitInput(delay, {1, {5}});
+  EXPECT_FALSE(game.host->TakeFrame(0, set)) << "play began before the joiner's game did";
+  game.joiner->SubmitInput(delay, {2, {9, 8}});
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(0, set); }));
   for (std::uint32_t frame = 0; frame < delay; ++frame) {
-    ASSERT_TRUE(game.host->TakeFrame(frame, set));
+    if (frame > 0) {
+      ASSERT_TRUE(game.host->TakeFrame(frame, set));
+    }
     EXPECT_EQ(set.inputs, std::vector<net::PlayerInput>(2));
   }
-  game.host->SubmitInput(delay, {1, {5}});
-  EXPECT_FALSE(game.host->TakeFrame(delay, set)) << "taken without the joiner's input";
-  game.joiner->SubmitInput(delay, {2, {9, 8}});
-  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(delay, set); }));
-  const net::FrameSet expected{delay, {{1, {5}}, {2, {9, 8}}}, 0};
+  ASSERT_TRUE(game.host->TakeFrame(delay, set));
+  const net::FrameSet expected{delay, {{1, {5}}, {2, {9, 8}}}, 0, static_cast<std::int32_t>(delay)};
   EXPECT_EQ(set, expected);
+  game.host->SubmitInput(delay + 1, {});
+  EXPECT_FALSE(game.host->TakeFrame(delay + 1, set)) << "taken without the joiner's input";
+  EXPECT_EQ(game.host->WaitingFor(), 0b10u);
+  game.joiner->SubmitInput(delay + 1, {});
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(delay + 1, set); }));
 
   std::vector<net::FrameSet> atJoiner;
   ASSERT_TRUE(PollUntil(game.Both(), [&] {
     net::FrameSet taken;
     if (game.joiner->TakeFrame(static_cast<std::uint32_t>(atJoiner.size()), taken)) atJoiner.push_back(taken);
-    return atJoiner.size() == delay + 1;
+    return atJoiner.size() == delay + 2;
   }));
-  EXPECT_EQ(atJoiner.back(), expected);
+  EXPECT_EQ(atJoiner[delay], expected);
   // Frames are taken in order only.
   EXPECT_FALSE(game.host->TakeFrame(delay + 5, set));
 }
@@ -138,7 +173,9 @@ TEST(NetSession, AJoinerWhoLeavesBecomesABotFromTheNextFrame) {
   ASSERT_TRUE(game.Begin());
   const std::uint32_t delay = static_cast<std::uint32_t>(game.host->InputDelay());
   net::FrameSet set;
-  for (std::uint32_t frame = 0; frame < delay; ++frame) ASSERT_TRUE(game.host->TakeFrame(frame, set));
+  game.joiner->SubmitInput(delay, {});
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(0, set); }));
+  for (std::uint32_t frame = 1; frame < delay; ++frame) ASSERT_TRUE(game.host->TakeFrame(frame, set));
   game.joiner->Leave();
   game.joiner.reset();
   ASSERT_TRUE(PollUntil({game.host.get()}, [&] { return HasLine(game.hostLines, *game.host, "Ann has left."); }));
@@ -159,6 +196,13 @@ TEST(NetSession, AChecksumOutOfStepEndsTheGameForEveryone) {
   game.joiner->ReportChecksum(80, 0x1234);
   game.host->ReportChecksum(160, 0x5678);
   game.joiner->ReportChecksum(160, 0x5679);
+  // Inputs already on their way when the host ends the game, and a joiner too busy to poll
+  // meanwhile: the reason still reaches it.
+  const std::uint32_t delay = static_cast<std::uint32_t>(game.host->InputDelay());
+  for (std::uint32_t frame = delay; frame < delay + 4; ++frame) game.joiner->SubmitInput(frame, {});
+  game.joiner->Poll(0);
+  ASSERT_TRUE(PollUntil({game.host.get()}, [&] { return !game.host->EndReason().empty(); }));
+  for (int i = 0; i < 20; ++i) game.host->Poll(5);
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return !game.joiner->EndReason().empty(); }));
   EXPECT_EQ(game.host->EndReason(), "Game out of step at frame 160");
   EXPECT_EQ(game.joiner->EndReason(), "Game out of step at frame 160");
@@ -174,13 +218,16 @@ TEST(NetSession, SaidLinesReachEveryoneUnderTheSpeakersOwnName) {
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(joinerLines, *game.joiner, "Host: ready?"); }));
   game.joiner->Say("go");
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: go"); }));
-  // A line with a format in it is not sent at all: had it gone, the host would drop Ann before
-  // the next line, which comes after it on the same ordered channel.
-  game.joiner->Say("100%s");
+  // Punctuation goes as typed; a line with a control character is not sent at all: had it gone,
+  // the host would drop Ann before the next line, which comes after it on the same ordered
+  // channel.
+  game.joiner->Say("100%s sure: ready? (go!)");
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: 100%s sure: ready? (go!)"); }));
+  game.joiner->Say("tab\there");
   EXPECT_TRUE(HasLine(joinerLines, *game.joiner, "That cannot be said"));
   game.joiner->Say("still here");
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return HasLine(game.hostLines, *game.host, "Ann: still here"); }));
-  EXPECT_FALSE(HasLine(game.hostLines, *game.host, "100%s"));
+  EXPECT_FALSE(HasLine(game.hostLines, *game.host, "tab"));
   EXPECT_FALSE(HasLine(game.hostLines, *game.host, "dropped"));
   EXPECT_EQ(game.host->Players().size(), 2u);
 
@@ -214,82 +261,175 @@ TEST(NetSession, TheHostLeavingEndsTheGameWithAClearMessage) {
   EXPECT_EQ(game.joiner->EndReason(), "The host has left the game.");
 }
 
-// A UDP relay on the loopback address that holds every datagram for a while each way: a slow
-// line between a joiner (who sends to frontPort) and the host.
-class SlowLine {
- public:
-  SlowLine(std::uint16_t frontPort, std::uint16_t hostPort, std::chrono::milliseconds delay) : delay(delay) {
-    front = Bound(frontPort);
-    back = Bound(0);
-    host.sin_family = AF_INET;
-    host.sin_port = htons(hostPort);
-    host.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    worker = std::thread([this] { Run(); });
+// Why a joiner's game ended, as its player is told, for each way it can fail.
+TEST(NetSession, EveryFailureGivesTheJoinerItsReason) {
+  std::string error;
+  {
+    // Nobody listens there.
+    auto joiner = Session::Join("127.0.0.1", 24830, "Ann", error);
+    ASSERT_TRUE(joiner) << error;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (joiner->EndReason().empty() && std::chrono::steady_clock::now() < deadline) joiner->Poll(10);
+    EXPECT_EQ(joiner->EndReason(), "No game was found at 127.0.0.1:24830.");
   }
-  ~SlowLine() {
-    stop = true;
-    worker.join();
-    close(front);
-    close(back);
+  {
+    // Another version: answered in words before the connection closes.
+    auto host = Session::Host(24831, "Host", error);
+    ASSERT_TRUE(host) << error;
+    auto other = platform::NetHost::Connect("127.0.0.1", 24831, error);
+    ASSERT_TRUE(other) << error;
+    std::string said;
+    const auto pollBoth = [&](const std::function<bool()>& done) {
+      return PollUntil({host.get()}, [&] {
+        for (platform::NetEvent event = other->Poll(0); event.kind != platform::NetEvent::Kind::kNone;
+             event = other->Poll(0)) {
+          net::Packet packet;
+          std::string reason;
+          if (event.kind == platform::NetEvent::Kind::kReceived && net::DecodePacket(event.data, 0, packet, reason))
+            if (const auto* end = std::get_if<net::End>(&packet)) said = end->reason;
+        }
+        return done();
+      });
+    };
+    ASSERT_TRUE(pollBoth([&] { return other->IsConnected(0); }));
+    other->Send(0, net::EncodePacket(net::Hello{net::kProtocolVersion + 1, "Future"}), true);
+    ASSERT_TRUE(pollBoth([&] { return !said.empty(); }));
+    EXPECT_EQ(said, "The host runs a different version of the game (network version " +
+                        std::to_string(net::kProtocolVersion) + ", this one " +
+                        std::to_string(net::kProtocolVersion + 1) + ").");
+    EXPECT_EQ(host->Players().size(), 1u);
   }
-
- private:
-  struct Held {
-    std::chrono::steady_clock::time_point due;
-    bool toHost;
-    std::vector<char> bytes;
-  };
-  static int Bound(std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    return fd;
-  }
-  void Run() {
-    std::deque<Held> held;
-    char buffer[65536];
-    while (!stop) {
-      pollfd fds[2] = {{front, POLLIN, 0}, {back, POLLIN, 0}};
-      poll(fds, 2, 1);
-      if (fds[0].revents & POLLIN) {
-        socklen_t length = sizeof joiner;
-        const ssize_t size = recvfrom(front, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&joiner), &length);
-        if (size > 0) held.push_back({std::chrono::steady_clock::now() + delay, true, {buffer, buffer + size}});
-      }
-      if (fds[1].revents & POLLIN) {
-        const ssize_t size = recv(back, buffer, sizeof buffer, 0);
-        if (size > 0) held.push_back({std::chrono::steady_clock::now() + delay, false, {buffer, buffer + size}});
-      }
-      while (!held.empty() && held.front().due <= std::chrono::steady_clock::now()) {
-        const Held& out = held.front();
-        if (out.toHost)
-          sendto(back, out.bytes.data(), out.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
-        else
-          sendto(front, out.bytes.data(), out.bytes.size(), 0, reinterpret_cast<const sockaddr*>(&joiner),
-                 sizeof joiner);
-        held.pop_front();
-      }
+  {
+    // A full lobby of eight turns the next away.
+    auto host = Session::Host(24832, "Host", error);
+    ASSERT_TRUE(host) << error;
+    std::vector<std::unique_ptr<Session>> joiners;
+    std::vector<Session*> all = {host.get()};
+    for (int i = 1; i <= net::kMaxPlayers; ++i) {
+      joiners.push_back(Session::Join("127.0.0.1", 24832, "P" + std::to_string(i), error));
+      all.push_back(joiners.back().get());
+      ASSERT_TRUE(PollUntil(all, [&] { return joiners.back()->GetStage() != Session::Stage::kConnecting; }));
     }
+    EXPECT_EQ(host->Players().size(), static_cast<std::size_t>(net::kMaxPlayers));
+    EXPECT_EQ(joiners.back()->EndReason(), "The game is full.");
   }
+  {
+    // The host's machine vanishes mid-game without a word.
+    TwoPlayers game(24833);
+    ASSERT_TRUE(game.Begin());
+    game.host.reset();
+    ASSERT_TRUE(PollUntil({game.joiner.get()}, [&] { return !game.joiner->EndReason().empty(); }));
+    EXPECT_EQ(game.joiner->EndReason(), "The connection to the host was lost.");
+  }
+}
 
-  std::chrono::milliseconds delay;
-  int front = -1;
-  int back = -1;
-  sockaddr_in host{};
-  sockaddr_in joiner{};
-  std::atomic<bool> stop{false};
-  std::thread worker;
-};
+// A UDP socket on the loopback address on its own port (0 for any).
+int LoopbackSocket(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  return fd;
+}
+
+TEST(NetSession, AFloodOfForgedConnectionAttemptsKeepsNobodyOut) {
+  // A real connection attempt, caught: the datagram a forger would send.
+  const int catcher = LoopbackSocket(24835);
+  std::string error;
+  auto attempt = platform::NetHost::Connect("127.0.0.1", 24835, error);
+  ASSERT_TRUE(attempt) << error;
+  attempt->Poll(0);
+  char datagram[1500];
+  timeval wait{2, 0};
+  setsockopt(catcher, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  const ssize_t size = recv(catcher, datagram, sizeof datagram, 0);
+  close(catcher);
+  ASSERT_GT(size, 0);
+
+  auto host = Session::Host(24836, "Host", error);
+  ASSERT_TRUE(host) << error;
+  // More attempts than the host has places, each from a port of its own, none ever completed.
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_port = htons(24836);
+  target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<int> forgers;
+  for (int i = 0; i < 2 * Session::kConnectionRoom; ++i) {
+    forgers.push_back(LoopbackSocket(0));
+    sendto(forgers.back(), datagram, static_cast<std::size_t>(size), 0, reinterpret_cast<sockaddr*>(&target),
+           sizeof target);
+    if (i % 8 == 7) host->Poll(1);
+  }
+  host->Poll(1);
+  const auto start = std::chrono::steady_clock::now();
+  auto joiner = Session::Join("127.0.0.1", 24836, "Real", error);
+  ASSERT_TRUE(joiner) << error;
+  ASSERT_TRUE(PollUntil({host.get(), joiner.get()}, [&] { return joiner->GetStage() == Session::Stage::kLobby; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  for (const int fd : forgers) close(fd);
+}
+
+TEST(NetSession, APlayerWhoseInputStopsIsDroppedAndPlayedByABot) {
+  TwoPlayers game(24837);
+  ASSERT_TRUE(game.Begin());
+  // Connected and answering, but Ann's game sends no input at all.
+  const std::uint32_t delay = static_cast<std::uint32_t>(game.host->InputDelay());
+  net::FrameSet set;
+  game.host->SubmitInput(delay, {});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(0, set); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_EQ(set.leaving, 0b10u);
+  EXPECT_TRUE(HasLine(game.hostLines, *game.host, "Ann sent nothing for 3 seconds and was dropped."));
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return !game.joiner->EndReason().empty(); }));
+  EXPECT_EQ(game.joiner->EndReason(), "The host heard nothing from this game for 3 seconds.");
+}
+
+TEST(NetSession, ChatIsLimitedPerPlayerAndTheHostSendsPlayersOut) {
+  TwoPlayers game(24838);
+  ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.joiner->GetStage() == Session::Stage::kLobby; }));
+  std::vector<std::string> joinerLines;
+  // A player's own flood stops before it is sent.
+  for (int i = 0; i < 10; ++i) game.joiner->Say("line " + std::to_string(i));
+  EXPECT_TRUE(HasLine(joinerLines, *game.joiner, "That is a lot of lines"));
+  // A flood from a program that ignores the limit is cut at the host.
+  std::string error;
+  auto flooder = platform::NetHost::Connect("127.0.0.1", 24838, error);
+  ASSERT_TRUE(flooder) << error;
+  const auto pollAll = [&](const std::function<bool()>& done) {
+    return PollUntil(game.Both(), [&] {
+      flooder->Poll(0);
+      return done();
+    });
+  };
+  ASSERT_TRUE(pollAll([&] { return flooder->IsConnected(0); }));
+  flooder->Send(0, net::EncodePacket(net::Hello{net::kProtocolVersion, "Loud"}), true);
+  for (int i = 0; i < 40; ++i) flooder->Send(0, net::EncodePacket(net::Chat{2, "spam " + std::to_string(i)}), true);
+  ASSERT_TRUE(pollAll([&] { return HasLine(game.hostLines, *game.host, "Loud says too much: lines are dropped."); }));
+  const auto said = [&](const std::string& prefix) {
+    return std::count_if(game.hostLines.begin(), game.hostLines.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(said("Ann: line "), Session::kChatBurst);
+  EXPECT_EQ(said("Loud: spam "), Session::kChatBurst);
+
+  // kick NAME, in any case; a name nobody has is refused.
+  EXPECT_FALSE(game.host->Kick("Nobody"));
+  EXPECT_FALSE(game.host->Kick("Host"));
+  ASSERT_TRUE(game.host->Kick("loud"));
+  EXPECT_TRUE(HasLine(game.hostLines, *game.host, "Loud was sent out."));
+  ASSERT_TRUE(pollAll([&] { return game.joiner->Players().size() == 2 && !flooder->IsConnected(0); }));
+  EXPECT_EQ(game.host->Players().size(), 2u);
+}
 
 TEST(NetSession, OnASlowLineTheInputDelayGrowsAndTheFramesStayAlike) {
   std::string error;
   auto host = Session::Host(24827, "Host", error);
   ASSERT_TRUE(host) << error;
   // 30 ms each way: a round trip of 60 ms, five frames at 80 a second.
-  SlowLine line(24828, 24827, std::chrono::milliseconds(30));
+  UdpRelay line(24828, 24827, {30, 0, 0});
   auto joiner = Session::Join("127.0.0.1", 24828, "Far", error);
   ASSERT_TRUE(joiner) << error;
   std::vector<Session*> both = {host.get(), joiner.get()};
@@ -324,6 +464,75 @@ TEST(NetSession, OnASlowLineTheInputDelayGrowsAndTheFramesStayAlike) {
   }));
   EXPECT_EQ(atJoiner, atHost);
   EXPECT_EQ(atHost[39].inputs[1].heldActions, (39u * 2 + 1) & 0xfffu);
+}
+
+TEST(NetSession, TheInputDelayFollowsTheLineUpAndDownChangingAtTheSameFrameEverywhere) {
+  std::string error;
+  auto host = Session::Host(0, "Host", error);
+  ASSERT_TRUE(host) << error;
+  UdpRelay line(0, host->Port(), {5, 5, 0});
+  ASSERT_TRUE(line.Ok());
+  auto joiner = Session::Join("127.0.0.1", line.FrontPort(), "Far", error);
+  ASSERT_TRUE(joiner) << error;
+  std::vector<Session*> both = {host.get(), joiner.get()};
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kLobby; }));
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
+  host->StartGame({"dm1.qfm", "map"});
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
+
+  // Both play 80 frames a second as the game does, each submitting its input as many frames
+  // ahead as the delay in force says; slot 1's input names its frame.
+  struct Machine {
+    Session& session;
+    int slot;
+    std::uint32_t submitted;
+    std::vector<net::FrameSet> taken;
+  };
+  Machine machines[] = {{*host, 0, static_cast<std::uint32_t>(host->InputDelay()), {}},
+                        {*joiner, 1, static_cast<std::uint32_t>(joiner->InputDelay()), {}}};
+  const auto begun = std::chrono::steady_clock::now();
+  const auto playFor = [&](int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      const auto due = static_cast<std::size_t>(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() * 80.0);
+      for (Machine& machine : machines) {
+        machine.session.Poll(1);
+        while (machine.taken.size() < due) {
+          const auto frame = static_cast<std::uint32_t>(machine.taken.size());
+          while (machine.submitted <= frame + static_cast<std::uint32_t>(machine.session.InputDelay())) {
+            machine.session.SubmitInput(machine.submitted, {(machine.submitted * 2 + machine.slot) & 0xfffu, {}});
+            ++machine.submitted;
+          }
+          net::FrameSet set;
+          if (!machine.session.TakeFrame(frame, set)) break;
+          machine.taken.push_back(set);
+        }
+        machine.session.Flush();
+      }
+    }
+    return host->InputDelay();
+  };
+  const int quick = playFor(3);
+  // The round trip grows by 90 ms, some seven frames: the delay follows within seconds.
+  line.SetOneWayMs(50);
+  const int slow = playFor(5);
+  EXPECT_GE(slow, quick + 5);
+  // And back: the frames to spare are given up again.
+  line.SetOneWayMs(5);
+  const int quickAgain = playFor(10);
+  EXPECT_LE(quickAgain, slow - 4);
+
+  // The same frames everywhere, the delay of each among them; every input arrived for its own
+  // frame, however the delay changed on the way.
+  const std::vector<net::FrameSet>& atHost = machines[0].taken;
+  std::vector<net::FrameSet> atJoiner = machines[1].taken;
+  ASSERT_GT(atJoiner.size(), 1000u);
+  ASSERT_GE(atHost.size(), atJoiner.size());
+  EXPECT_TRUE(std::equal(atJoiner.begin(), atJoiner.end(), atHost.begin()));
+  for (std::size_t frame = static_cast<std::size_t>(atHost.front().inputDelay); frame < atHost.size(); ++frame)
+    ASSERT_EQ(atHost[frame].inputs[1].heldActions, (frame * 2 + 1) & 0xfffu) << "frame " << frame;
 }
 
 TEST(NetSession, APeerThatBreaksTheRulesIsDroppedWithTheReason) {

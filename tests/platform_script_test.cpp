@@ -21,7 +21,7 @@ TEST(Script, ExpandsTapsAndTypedText) {
   const int shift = platform::KeyCodeOfName("LeftShift");
   const int g = platform::KeyCodeOfName("G");
   const auto& events = script.Events();
-  ASSERT_EQ(events.size(), 17u);
+  ASSERT_EQ(events.size(), 22u);
   EXPECT_EQ(events[0].kind, Kind::Mouse);
   EXPECT_EQ(events[0].b, 300);
   EXPECT_EQ(events[1].kind, Kind::ButtonDown);
@@ -29,18 +29,27 @@ TEST(Script, ExpandsTapsAndTypedText) {
   EXPECT_EQ(events[2].a, grave);
   EXPECT_EQ(events[3].frame, 11);
   EXPECT_EQ(events[3].kind, Kind::KeyUp);
-  // "G": Shift down and G down together, both up on the next frame.
+  // "G": Shift down and G down with the character they type, both up on the next frame.
   EXPECT_EQ(events[4].frame, 12);
   EXPECT_EQ(events[4].a, shift);
   EXPECT_EQ(events[5].a, g);
-  EXPECT_EQ(events[6].frame, 13);
-  EXPECT_EQ(events[7].a, shift);
-  EXPECT_EQ(events[7].kind, Kind::KeyUp);
+  EXPECT_EQ(events[6].kind, Kind::Text);
+  EXPECT_EQ(events[6].a, 'G');
+  EXPECT_EQ(events[7].frame, 13);
+  EXPECT_EQ(events[8].a, shift);
+  EXPECT_EQ(events[8].kind, Kind::KeyUp);
   // "o", " ", "1", "." follow every other frame.
-  EXPECT_EQ(events[8].frame, 14);
-  EXPECT_EQ(events[14].frame, 20);
-  EXPECT_EQ(events[14].a, platform::KeyCodeOfName("Period"));
+  EXPECT_EQ(events[9].frame, 14);
+  EXPECT_EQ(events[18].frame, 20);
+  EXPECT_EQ(events[18].a, platform::KeyCodeOfName("Period"));
+  EXPECT_EQ(events[19].a, '.');
   EXPECT_EQ(events.back().kind, Kind::Quit);
+
+  // A character without a key of its own comes as text alone.
+  ASSERT_TRUE(script.Parse("5 type :\n", "s.txt", error)) << error;
+  ASSERT_EQ(script.Events().size(), 1u);
+  EXPECT_EQ(script.Events()[0].kind, Kind::Text);
+  EXPECT_EQ(script.Events()[0].a, ':');
 }
 
 TEST(Script, BadLinesNameTheFileAndLine) {
@@ -51,7 +60,7 @@ TEST(Script, BadLinesNameTheFileAndLine) {
       {"1 key tap Grave\nabc quit\n", "line 2"},
       {"1 key press A\n", "line 1"},
       {"1 key tap Windows\n", "line 1"},
-      {"\n\n5 type a,b\n", "line 3"},
+      {"\n\n5 type a\tb\n", "line 3"},
       {"1 mouse 10\n", "line 1"},
       {"1 button middle down\n", "line 1"},
       {"1 jump\n", "line 1"},

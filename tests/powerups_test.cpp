@@ -32,7 +32,7 @@ class PowerupTest : public testing::Test {
  protected:
   PowerupTest() {
     scoped.Folder().WriteFile("Data/QFwep.wtb", kWeapons);
-    game = std::make_unique<Game>(3, Game::kFreeForAll);
+    game = std::make_unique<Game>(3, Game::kFreeForAll, App().NewGameSetUp(true));
     GameMap map;
     map.addPlatform(-300, 0, 300, 40);
     map.rebuildBounds();

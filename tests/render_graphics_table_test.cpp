@@ -92,7 +92,8 @@ TEST(Tga, DecodesToRgbBottomRowFirst) {
 // so the tables cut the same sprites whether or not anything can be drawn.
 class GraphicsTableTest : public ::testing::Test {
  protected:
-  GraphicsTableTest() : renderer(nullptr, 800, 600, 16), graphics(&renderer) {}
+  GraphicsTableTest()
+      : renderer(nullptr, 800, 600, 16, scoped.App().LogLines()), graphics(&renderer, scoped.App().LogLines()) {}
   const TempFolder& Folder() { return scoped.Folder(); }
   // The log after the renderer's own start-up lines.
   std::string TableLog() {

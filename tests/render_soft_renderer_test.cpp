@@ -20,7 +20,7 @@ class SoftRendererTest : public ::testing::Test {
     ASSERT_TRUE(platform::StartPlatform());
     window = platform::Window::Create({"soft render test", false, false});
     ASSERT_NE(window, nullptr);
-    renderer = std::make_unique<D3DRenderer>(window.get(), 800, 600, 32);
+    renderer = std::make_unique<D3DRenderer>(window.get(), 800, 600, 32, scoped.App().LogLines());
     ASSERT_TRUE(renderer->HasDevice()) << scoped.LogText();
     renderer->SetClearColour(0, 0, 0);
     renderer->BeginFrame();
@@ -58,7 +58,7 @@ TEST_F(SoftRendererTest, LogsItsStartAndEnd) {
 
 TEST(SoftRendererWithoutWindow, ReportsTheFailureAndDrawsNothing) {
   ScopedApplication scoped;
-  D3DRenderer renderer(nullptr, 800, 600, 16);
+  D3DRenderer renderer(nullptr, 800, 600, 16, scoped.App().LogLines());
   ASSERT_TRUE(renderer.HasError());
   const ErrorRecord error = renderer.PopError();
   EXPECT_TRUE(error.fatal);
@@ -199,7 +199,7 @@ TEST_F(SoftRendererTest, GraphicsTableReportsRefusedImagesByPath) {
   scoped.Folder().WriteFile("Data/good.tga", SolidTga(2, 2));
   scoped.Folder().WriteFile("Data/cut.tga", SolidTga(2, 2).substr(0, 25));
   scoped.Folder().WriteFile("Data/huge.tga", MakeTga(2, 5000, 1, 24, ""));
-  GraphicsTable table(renderer.get());
+  GraphicsTable table(renderer.get(), scoped.App().LogLines());
   table.LoadImageDirectory("Data");
   const std::string log = scoped.LogText();
   EXPECT_NE(log.find("Loaded good.tga (2 x 2)"), std::string::npos) << log;

@@ -34,7 +34,7 @@ class SoldierDamageTest : public testing::Test {
 
   // Everyone alive on a wide floor, one spawn point per soldier.
   Game& Start(int clients, int mode) {
-    game = std::make_unique<Game>(clients, mode);
+    game = std::make_unique<Game>(clients, mode, App().NewGameSetUp(true));
     GameMap map;
     map.addPlatform(-400, 0, 400, 40);
     for (int i = 0; i < clients; ++i) map.spawnPoints.push_back({-300.0f + 60.0f * i, -12.0f, 0});

@@ -30,8 +30,8 @@ TEST(SoldierDraw, HealthBarGoesFromGreenToRedAndFadesInItsLast30Units) {
 
 TEST(SoldierDraw, ArcadeModeHidesOnlyBotTagsOutsideTeamGames) {
   ScopedApplication scoped;
-  Game ffa(2, Game::kFreeForAll);
-  Game team(2, Game::kTeamGame);
+  Game ffa(2, Game::kFreeForAll, App().NewGameSetUp(true));
+  Game team(2, Game::kTeamGame, App().NewGameSetUp(true));
   Soldier player, bot;
   bot.slot = 1;
   for (Game* game : {&ffa, &team}) {

@@ -98,7 +98,7 @@ class WeaponKinds : public testing::Test {
 
   ScopedApplication scoped;
   WeaponTable table;
-  Game game{1, Game::kFreeForAll};
+  Game game{1, Game::kFreeForAll, App().NewGameSetUp(true)};
 };
 
 TEST_F(WeaponKinds, EachKindFiresAtItsRateAndSpendsItsAmmunition) {

@@ -71,7 +71,7 @@ class Projectiles : public testing::Test {
   }
 
   ScopedApplication scoped;
-  Game game{1, Game::kFreeForAll};
+  Game game{1, Game::kFreeForAll, App().NewGameSetUp(true)};
 };
 
 TEST_F(Projectiles, ABulletHurtsTheSoldierItMeetsThroughArmourOrHealthAndBleedsIt) {

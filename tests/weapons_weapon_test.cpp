@@ -60,7 +60,7 @@ TEST_F(WeaponTest, RateOfFireTenFiresAgainOnlyAfterElevenTicks) {
   const auto rifle = CreateWeapon(rifles, "Rifle");
   ASSERT_NE(rifle, nullptr);
   Soldier soldier;
-  Game game(1, Game::kFreeForAll);
+  Game game(1, Game::kFreeForAll, App().NewGameSetUp(true));
   rifle->TriggerHeld(soldier, game);
   EXPECT_EQ(rifle->Ammo(), 7);  // a fresh weapon fires at once
   for (int tick = 1; tick <= 10; ++tick) {
@@ -104,7 +104,7 @@ TEST_F(WeaponTest, MuzzleLiesAlongTheAimFromTheHand) {
 }
 
 TEST_F(WeaponTest, NoShotFromInsideAPlatform) {
-  Game game(1, Game::kFreeForAll);
+  Game game(1, Game::kFreeForAll, App().NewGameSetUp(true));
   game.map.addPlatform(0, 0, 50, 50);
   game.map.rebuildBounds();
   const auto pistol = CreateWeapon(table, "Pistol");

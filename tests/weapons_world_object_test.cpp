@@ -19,6 +19,8 @@ class Probe : public WorldObject {
     alive += 1;
   }
   ~Probe() override { alive -= 1; }
+  // Never saved: these tests make no snapshot.
+  ObjectTag Tag() const override { return ObjectTag::kParticle; }
 
   void Update(Game& game) override {
     journal.push_back(name);
@@ -30,6 +32,7 @@ class Probe : public WorldObject {
     if (victim) victim->Kill();
     if (killSelf) Kill();
   }
+  void Draw(const Game&, Camera&) const override {}
 
   std::string name;
   std::vector<std::string>& journal;
@@ -54,7 +57,7 @@ class WorldObjects : public testing::Test {
   }
 
   ScopedApplication scoped;
-  Game game{1, Game::kFreeForAll};
+  Game game{1, Game::kFreeForAll, App().NewGameSetUp(true)};
   std::vector<std::string> journal;
   int alive = 0;
 };

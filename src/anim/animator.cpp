@@ -5,12 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "app/application.h"
 #include "console/console.h"
 #include "game/game.h"
 #include "input/input.h"
-#include "platform/files.h"
-#include "platform/window.h"
 #include "render/renderer.h"
 
 namespace {
@@ -22,19 +19,12 @@ constexpr Colour kFaint{0, 0, 0, 150};
 constexpr TextRect kTitleLine{0, 0, 800, 50};
 constexpr TextRect kFrameLine{0, 50, 800, 100};
 
-// Written beside the target and renamed over it only when whole, so a failed save keeps the
-// animations that were there.
+// Saved animations are the user's, and replace the shipped ones from then on; the owner
+// writes them whole or not at all, so a failed save keeps the animations that were there.
 template <class Set>
-bool SaveSet(const char* gamePath, const Set& set) {
-  // Saved animations are the user's, and replace the shipped ones from then on.
-  const UserFolders& folders = App().Folders();
-  const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
-  std::string error;
-  const bool saved = folders.PrepareFolder(UserFolders::Kind::Data, gamePath, &error) &&
-                     platform::WriteFileSafely(
-                         path, [&set](std::FILE* file) { return set.write(file); }, error);
-  if (!saved) App().ReportFailedSave("animations \"" + path + "\"", error);
-  return saved;
+bool SaveSet(const Game& game, const char* gamePath, const Set& set) {
+  return game.saveUserFile &&
+         game.saveUserFile(gamePath, "animations", [&set](std::FILE* file) { return set.write(file); });
 }
 
 // Index of the vertex nearest to (x, y); the lower index wins a tie.
@@ -59,7 +49,7 @@ int NearestVertex(const Pose& pose, float x, float y) {
 Animator::Animator(Game& game) : game(&game) {
   // World and screen coincide while the animator runs.
   game.camera.SetPosition(0.0f, 0.0f);
-  if (Renderer* renderer = App().Renderer()) {
+  if (Renderer* renderer = game.Shown().renderer) {
     titleFont = renderer->CreateFont("Arial", 32, 1);
     buttonFont = renderer->CreateFont("Arial", 16, 0);
   }
@@ -72,7 +62,7 @@ Animator::Animator(Game& game) : game(&game) {
       {50, 520, 150, 550, kPreviousFrame, "<<<"},
       {650, 520, 750, 550, kNextFrame, ">>>"},
   };
-  vertSelSprite = App().SpriteIndex("VertSel");
+  vertSelSprite = game.SpriteIndex("VertSel");
   ReadCursor();
 }
 
@@ -113,7 +103,7 @@ void Animator::PlaceCursor(int x, int y) {
 }
 
 void Animator::ReadCursor() {
-  if (const platform::Window* window = App().Window()) PlaceCursor(window->CursorX(), window->CursorY());
+  if (game->Shown().hasPointer) PlaceCursor(game->Shown().pointerX, game->Shown().pointerY);
 }
 
 void Animator::KeepInRange() {
@@ -122,7 +112,7 @@ void Animator::KeepInRange() {
   selectedVertex = std::clamp(selectedVertex, 0, VertexCount() - 1);
 }
 
-void Animator::Frame() { Frame(App().Renderer()); }
+void Animator::Frame() { Frame(game->camera.GetRenderer()); }
 
 void Animator::Frame(Renderer* renderer) {
   ReadCursor();
@@ -132,14 +122,14 @@ void Animator::Frame(Renderer* renderer) {
     return;
   }
 
-  const float sf = App().SpeedFactor();
+  const float sf = game->SpeedFactor();
   WithHalf([&](auto& animation, auto& pose, auto& cursor) {
     animation.advance(pose, cursor, true, sf);
     pose.translate(kOriginX, kOriginY);
     pose.draw(game->camera, kFigure);
     if (renderer) renderer->DrawTextInRect(titleFont.get(), kTitleLine, kStrong, "Speed: %f", animation.speed);
 
-    const InputSystem* input = App().Input();
+    const InputSystem* input = game->Shown().keyboard;
     if (!input) return;
     if (input->IsKeyDown(key::kUpArrow)) animation.speed += sf * kSpeedStep;
     // A speed below zero would run the phase backwards without end and stretch the pose
@@ -245,7 +235,7 @@ void Animator::OnRightButtonDown() {
 
 bool Animator::Save() {
   // Both files are tried, so one that cannot be written does not keep the other from saving.
-  const bool lower = SaveSet(kLowerPath, game->bodyAnimations);
-  const bool upper = SaveSet(kUpperPath, game->armAnimations);
+  const bool lower = SaveSet(*game, kLowerPath, game->bodyAnimations);
+  const bool upper = SaveSet(*game, kUpperPath, game->armAnimations);
   return lower && upper;
 }

@@ -5,13 +5,17 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <random>
 
 #include "console/commands.h"
 #include "console/console.h"
 #include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/map_check.h"
+#include "game/map_editor.h"
 #include "game/results.h"
 #include "input/input.h"
 #include "map/byte_io.h"
@@ -119,7 +123,7 @@ bool Application::Initialise(RunOptions::RendererKind kind, int bitsPerPixel) {
   const bool started = StartRenderer(kind, bitsPerPixel);
   renderer->SetClearColour(255, 255, 255);
 
-  graphics = std::make_unique<GraphicsTable>(renderer.get());
+  graphics = std::make_unique<GraphicsTable>(renderer.get(), LogLines());
   graphics->LoadImageDirectory("Data");
   graphics->LoadImageDirectory("Data\\MapObjects");
   graphics->LoadSpriteTable("Data\\QFgfx.gtb");
@@ -169,7 +173,7 @@ void Application::Frame() {
     else if (!game->IsShowingResults())
       RunGameFrame();
     else
-      game->RunResultsFrame();
+      game->RunResultsFrame(SpeedFactor());
     PlayGameEvents();
     pendingEvents.clear();
     if (game->IsFinished()) {
@@ -200,12 +204,20 @@ int Application::FrameRateCap() const {
 }
 
 void Application::HandleMessage(const platform::WindowMessage& message) {
-  // Mouse buttons belong to the game's tools; typed characters reach the console through the
-  // keyboard, so they need nothing here.
+  // Typed characters, in the keyboard's layout, belong to the open console. The key that opens
+  // it types nothing there: its character comes while the console is still closed.
+  if (message.kind == platform::MessageKind::Character) {
+    if (console && console->IsOpen()) console->HandleCharacter(static_cast<char>(message.character));
+    return;
+  }
+  // Mouse buttons belong to the game's tools, or to a replay's progress bar.
   if (!game) return;
   switch (message.kind) {
     case platform::MessageKind::LeftButtonDown:
-      game->OnLeftButtonDown();
+      if (playback && window)
+        ClickReplayBar(window->CursorX(), window->CursorY());
+      else
+        game->OnLeftButtonDown();
       break;
     case platform::MessageKind::LeftButtonUp:
       game->OnLeftButtonUp();
@@ -259,7 +271,7 @@ class ApplicationKeys : public KeyEventTarget {
 }  // namespace
 
 void Application::InitialiseInput() {
-  input = std::make_unique<InputSystem>(window);
+  input = std::make_unique<InputSystem>(window, LogLines());
   input->LoadBindings(folders.Readable(UserFolders::Kind::Config, InputSystem::kBindingsPath));
   input->AttachCommandCodes();
 }
@@ -333,6 +345,76 @@ void Application::HandleCommand(int code) {
     game->HandleCommand(code);
 }
 
+void Application::SaveMenuScreenshot() {
+  const int number = NextScreenshotNumber();
+  if (renderer && number < ::Game::kMaxScreenshots) RequestNumberedScreenshot(number, [] {});
+}
+
+void Application::SaveGameScreenshot() {
+  if (gameScreenshotNumber >= ::Game::kMaxScreenshots || !renderer) return;
+  // A shot that did not reach the disk is not counted, so the next one takes its number.
+  const int number = gameScreenshotNumber;
+  if (!RequestNumberedScreenshot(number, [this, number] {
+        if (gameScreenshotNumber == number + 1) gameScreenshotNumber = number;
+      }))
+    return;
+  ++gameScreenshotNumber;
+}
+
+bool Application::RequestNumberedScreenshot(int number, std::function<void()> notSaved) {
+  const std::string path = folders.Written(UserFolders::Kind::Data, ScreenshotGamePath(number));
+  // The folder made when the game started may have gone, or never have been made: then that
+  // is the reason, not the missing file.
+  std::string error;
+  if (!UserFolders::MakeFolder(std::filesystem::path(platform::NativePath(path)).parent_path().string(), error)) {
+    ReportFailedSave("screenshot \"" + path + "\"", error);
+    return false;
+  }
+  renderer->RequestScreenshot(path, [this, path, notSaved](bool saved, const std::string& reason) {
+    if (saved) return;
+    ReportFailedSave("screenshot \"" + path + "\"", reason);
+    notSaved();
+  });
+  return true;
+}
+
+GameSetUp Application::NewGameSetUp(bool shown) {
+  GameSetUp setUp;
+  setUp.graphics = graphics.get();
+  setUp.readable = [this](const std::string& path) { return folders.Readable(UserFolders::Kind::Data, path); };
+  setUp.arcadeMode = preferences.arcadeMode != 0;
+  setUp.botChat = preferences.botchat != 0;
+  setUp.graphicsQuality = preferences.graphicsQuality;
+  setUp.dynamicEffectsScaling = preferences.dynamicEffectsScaling != 0;
+  setUp.playerName = playerName;
+  setUp.seed = random.State();
+  if (shown) {
+    setUp.renderer = renderer.get();
+    setUp.results = resultsScene.get();
+    setUp.saveScreenshot = [this] { SaveGameScreenshot(); };
+  }
+  setUp.saveUserFile = [this](const std::string& gamePath, const std::string& what,
+                              const std::function<bool(std::FILE*)>& write) {
+    const std::string path = folders.Written(UserFolders::Kind::Data, gamePath);
+    std::string error;
+    const bool saved = folders.PrepareFolder(UserFolders::Kind::Data, gamePath, &error) &&
+                       platform::WriteFileSafely(path, write, error);
+    if (!saved) ReportFailedSave(what + " \"" + path + "\"", error);
+    return saved;
+  };
+  return setUp;
+}
+
+std::unique_ptr<::Game> Application::MakeGame(int maxClients, int mode, bool shown) {
+  if (shown) {
+    // The screenshots' folder is the game's own to make, in the game folder too.
+    const std::string firstScreenshot = folders.Written(UserFolders::Kind::Data, ScreenshotGamePath(0));
+    platform::CreateDirectory(std::filesystem::path(platform::NativePath(firstScreenshot)).parent_path().string());
+    gameScreenshotNumber = NextScreenshotNumber();
+  }
+  return std::make_unique<::Game>(maxClients, mode, NewGameSetUp(shown));
+}
+
 void Application::HandleMenuKey(int key) {
   if (game) {
     if (playback)
@@ -341,6 +423,12 @@ void Application::HandleMenuKey(int key) {
       pendingEvents.push_back({GameEvent::kKey, key, ""});
     else
       game->HandleKey(key);
+    return;
+  }
+  // The screenshot key works in the menus too: what they say is worth keeping (a failed
+  // network game's reason, say).
+  if (!exitScreen && input && input->CommandOfKey(key) == command::kScreenshot) {
+    SaveMenuScreenshot();
     return;
   }
   // On the farewell screen every key ends the program; V also asks for the web site.
@@ -372,7 +460,8 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
     // The blank editor map is for making maps, not for playing: nothing is recorded.
     StopSound("MenuMusic.wav");
     CloseGame();
-    game = std::make_unique<::Game>(maxClients, ::Game::kFreeForAll);
+    game = MakeGame(maxClients, ::Game::kFreeForAll, true);
+    StartGameTimeAndMusic();
     PlayGameEvents();
     game->HandleCommand(command::kOpenEditor);
     SetUpGame();
@@ -408,11 +497,34 @@ void Application::StartGame(const std::string& mapFile, int maxClients, const st
 void Application::BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode) {
   StopSound("MenuMusic.wav");
   ReleaseGame();
-  game = std::make_unique<::Game>(maxClients, mode);
+  game = MakeGame(maxClients, mode, true);
+  StartGameTimeAndMusic();
   game->TakeMap(std::move(map));
   game->map.fileName = mapFile;
   if (console) console->Print("Load successful.");
   SetUpGame();
+}
+
+FrameView Application::ShownView() const {
+  FrameView shown;
+  shown.renderer = Renderer();
+  shown.graphics = graphics.get();
+  shown.keyboard = input.get();
+  shown.console = console.get();
+  shown.framesPerSecond = FramesPerSecond();
+  if (window) {
+    shown.hasPointer = true;
+    shown.pointerX = window->CursorX();
+    shown.pointerY = window->CursorY();
+  }
+  return shown;
+}
+
+void Application::StartGameTimeAndMusic() {
+  // A game starts at full speed, even when the last one was left in slow motion.
+  timer->SetTimeScale(1.0f);
+  SetTimeScaleTarget(1.0f);
+  if (preferences.music) PlaySound("GameMusic01.wav", true);
 }
 
 void Application::PlayGameEvents() {
@@ -422,7 +534,7 @@ void Application::PlayGameEvents() {
     switch (event.kind) {
       case MatchEvent::kPlaySound:
       case MatchEvent::kLoopSound:
-        PlaySound(event.text, event.kind == MatchEvent::kLoopSound);
+        if (!silentFrames) PlaySound(event.text, event.kind == MatchEvent::kLoopSound);
         break;
       case MatchEvent::kStopSound:
         StopSound(event.text);
@@ -458,18 +570,60 @@ void Application::ReleaseGame() {
 }
 
 void Application::SetUpGame() {
+  game->view = [this] { return ShownView(); };
   game->runConsoleLine = [this](const std::string& line) {
     if (console) ::ExecuteCommand(*console, line, true);
   };
   game->statsPath = options.statsPath;
   game->statsSeed = seed;
   game->SetBotSkill(botSkill);
+  // A replay's bots play by the rules it was recorded under.
+  if (playback) BotRulesFromNumber(playback->replay.settings.botRules, game->botRules);
   timer->Update();
   game->SetUpPlayers();
+  timer->ResetAverage();
   PlayGameEvents();
 }
 
 void Application::DestroyGame() { CloseGame(); }
+
+void Application::CheckEditedMap() {
+  MapEditor* editor = game ? game->Editor() : nullptr;
+  if (!editor) {
+    if (console) console->Print("Open the map editor to check its map.");
+    return;
+  }
+  // The check plays on a copy made through the map's own file form, so nothing it does can
+  // reach the map being edited.
+  char* bytes = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&bytes, &size);
+  MapFileResult copied = out ? game->map.write(out) : MapFileResult::Failure("no memory for a copy");
+  if (out) std::fclose(out);
+  GameMap copy;
+  if (copied) {
+    std::FILE* in = fmemopen(bytes, size, "rb");
+    copied = in ? copy.read(in) : MapFileResult::Failure("no memory for a copy");
+    if (in) std::fclose(in);
+  }
+  std::free(bytes);
+  if (!copied) {
+    if (console) console->Print("The map cannot be checked: %s", copied.message.c_str());
+    return;
+  }
+  auto match = MakeGame(kMapCheckSoldiers, ::Game::kFreeForAll, false);
+  match->TakeMap(std::move(copy));
+  match->SetFragLimit(1 << 30);
+  match->SetBotSkill(botSkill);
+  match->SetUpPlayers();
+  // Without a view it plays unseen.
+  const MapCheckReport report = CheckMap(*match, kMapCheckFrames);
+  for (const std::string& line : MapCheckLines(report)) {
+    Log("%s", line.c_str());
+    if (console) console->Print("%s", line.c_str());
+  }
+  editor->checkMarks = report.marks;
+}
 
 void Application::ExecuteCommand(const std::string& line) {
   if (!console) return;
@@ -496,4 +650,14 @@ void Application::PlaySound(const std::string& name, bool loop) {
 
 void Application::StopSound(const std::string& name) {
   if (sound) sound->stopById(sound->FindSoundFile(name));
+}
+
+int NextScreenshotNumber() {
+  for (int k = 0; k < Game::kMaxScreenshots; ++k) {
+    std::FILE* file = std::fopen(
+        platform::NativePath(App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(k))).c_str(), "rb");
+    if (!file) return k;
+    std::fclose(file);
+  }
+  return Game::kMaxScreenshots;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "app/user_folders.h"
 #include "bots/bot_skill.h"
 #include "game/frame_input.h"
+#include "game/frame_view.h"
+#include "game/game_set_up.h"
 #include "game/match_events.h"
 #include "game/replay.h"
 #include "platform/clock.h"
@@ -72,9 +75,27 @@ struct ReplayPlayback {
   float owed = 0.0f;
   double playedSeconds = 0.0;
   double lengthSeconds = 0.0;
-  bool skipRequested = false;
   // Started from the replay list, which comes back when it ends.
   bool fromList = false;
+
+  // Seeking. frameClock[i] is the recorded time before frame i in nominal frames (which add up
+  // exactly where seconds would not), one more than the frames.
+  // Marks are snapshots of the match every markFrames frames, taken by the scout: a second
+  // copy of the match that plays ahead unseen, so a jump anywhere starts from the nearest
+  // mark before it and plays the rest unseen.
+  struct Mark {
+    std::size_t frame = 0;
+    std::vector<std::uint8_t> snapshot;
+  };
+  std::vector<double> frameClock;
+  std::vector<Mark> marks;
+  std::size_t markBytes = 0;
+  std::size_t markFrames = 160;
+  std::unique_ptr<Game> scout;
+  std::size_t scoutNext = 0;
+
+  ReplayPlayback();
+  ~ReplayPlayback();
 
   static constexpr int kPausedSpeed = 0;
   static constexpr int kNormalSpeed = 3;
@@ -90,6 +111,9 @@ class Application {
   static constexpr int kScreenHeight = 600;
   // The menus, the results and the farewell move little: this many frames a second will do.
   static constexpr int kQuietFrameRate = 30;
+  // The map check: the idle player and 8 bots for five game minutes.
+  static constexpr int kMapCheckSoldiers = 9;
+  static constexpr int kMapCheckFrames = 5 * 60 * 80;
   // How far a start got, written before and while the application starts.
   static constexpr const char* kPrelogPath = "prelog.txt";
   static constexpr const char* kLogPath = "Log.txt";
@@ -130,6 +154,9 @@ class Application {
   void StartGame(const std::string& mapFile, int maxClients, const std::string& mode, int fragLimit);
   // Ends the running game, if any, without going back to the menus.
   void DestroyGame();
+  // Plays bots on a copy of the map being edited for five game minutes, unseen, then says
+  // what went wrong on the console and marks the places in the editor.
+  void CheckEditedMap();
   // Plays a recorded game in place of the menus; false, with the reason, when the file does
   // not play. The replay's own settings and generator stand in for the player's while it runs.
   bool StartReplay(const std::string& path, std::string& error);
@@ -154,6 +181,7 @@ class Application {
   void HostNetworkGame(int port);
   void JoinNetworkGame(const std::string& where);
   void SayToNetwork(const std::string& text);
+  void KickFromNetwork(const std::string& name);
   void LeaveNetwork();
   // Null outside a network lobby or game.
   const net::Session* Network() const { return session.get(); }
@@ -170,6 +198,10 @@ class Application {
 
   // printf rules; texts composed from names go through "%s".
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // Log.txt as a sink, for the parts the application owns.
+  LogSink LogLines() {
+    return [this](const std::string& line) { Log("%s", line.c_str()); };
+  }
   // A save that failed, with the reason, in the log and on the console: "Unable to save " + what.
   void ReportFailedSave(const std::string& what, const std::string& reason);
   // A line for the player running the game from a terminal, in the log as well.
@@ -215,6 +247,10 @@ class Application {
   ::FrontEnd& FrontEnd() const { return *frontEnd; }
   // The results screen's scenery, kept across games for the whole run.
   ResultsScene& Results() const { return *resultsScene; }
+  // What a new match starts with: the files, the player's settings and name, the next
+  // numbers of the run's generator, and for a match that is shown (not a replay's scout or a
+  // map check) the renderer, the results scenery and screenshots.
+  GameSetUp NewGameSetUp(bool shown);
   bool ExitScreenShowing() const { return exitScreen; }
 
  private:
@@ -253,6 +289,16 @@ class Application {
   ::Settings settings;
 
   void ReadKeyboard();
+  // F12 while no game runs: the menu screen as the next numbered screenshot.
+  void SaveMenuScreenshot();
+  // F12 in a game: numbered on from the game's first shot, a number kept for a shot that
+  // did not reach the disk.
+  void SaveGameScreenshot();
+  int gameScreenshotNumber = 0;
+  // Asks for this frame as the numbered screenshot once it ends; false, and said, when its
+  // folder cannot be made. notSaved runs when the shot did not reach the disk.
+  bool RequestNumberedScreenshot(int number, std::function<void()> notSaved);
+  std::unique_ptr<::Game> MakeGame(int maxClients, int mode, bool shown);
   // The game's side of StartGame, shared with replays: the game on a read map, its players.
   void BeginGame(GameMap&& map, const std::string& mapFile, int maxClients, int mode);
   // What every new game gets from the application before its players are made.
@@ -271,8 +317,24 @@ class Application {
   // The keys of a replay being watched: speed, skipping, the followed soldier, leaving.
   void HandleReplayKey(int key);
   void DrawReplayOverlay(::Renderer& target) const;
+  // The watched replay's second copy of the match, from the first frame's snapshot; none (and
+  // logged) when it cannot be made, and then seeking goes only from the marks it has.
+  void StartReplayScout(std::vector<std::uint8_t> start);
+  // Plays the scout on, unseen and unheard, at least to frame `until` and then while the time
+  // budget lasts; it leaves a mark every markFrames frames.
+  void RunReplayScout(std::size_t until, double budgetSeconds);
+  // Plays on from the nearest mark at or before the frame, unseen, to that frame.
+  void SeekReplayFrame(std::size_t frame);
+  // The replay's first frame from that much recorded time on, in nominal frames.
+  std::size_t ReplayFrameAt(double clock) const;
+  // A click on the progress bar jumps there.
+  void ClickReplayBar(int x, int y);
   // Saves the recording, ends a replay, and destroys the game.
   void CloseGame();
+  // What the game's shown frames are drawn with now: none while a frame is run unseen.
+  FrameView ShownView() const;
+  // What a new game starts with besides itself: full speed and its music.
+  void StartGameTimeAndMusic();
   // Plays what the game asked for since the last time: sounds, console and log lines, the
   // slow-motion target.
   void PlayGameEvents();
@@ -286,6 +348,9 @@ class Application {
   // frames of play as every human's input for them comes in.
   void PollNetwork();
   void PrintNetworkLines();
+  // Why a network game or an attempt at one failed: in the log, on the console and on the
+  // menu screen the player returns to.
+  void ReportNetworkFailure(const std::string& text);
   void BeginNetworkGame(const net::Start& start);
   void NetworkGameFrame(float realFrames);
   void RunNetworkFrame(const net::FrameSet& set);
@@ -301,6 +366,18 @@ class Application {
   std::uint32_t networkNextSubmit = 0;  // the next frame this machine's input goes to
   float networkOwed = 0.0f;             // nominal frames of real time not played yet
   double networkStartedAt = 0.0;        // the steady clock's seconds when play began
+  // Stalls of play as a player feels them: the gaps between frames played that exceed
+  // kFreezeSeconds, and the longest gap.
+  double networkLastPlayedAt = 0.0;
+  int networkFreezes = 0;
+  double networkLongestGap = 0.0;
+  // Frames shown once play began, those that drew a newer frame of play and those that drew
+  // the wait; the least and most input delay in play.
+  int networkShown = 0;
+  int networkDrawn = 0;
+  int networkStills = 0;
+  int networkLeastDelay = 0;
+  int networkMostDelay = 0;
   Preferences networkSavedPreferences;
   BotSkill networkSavedBotSkill = BotSkill::kNormal;
 
@@ -314,7 +391,11 @@ class Application {
   std::vector<ReplayListing> replays;
   bool unseenFrame = false;
   bool stillFrame = false;
+  // While a replay seeks, the frames it plays through make no sound.
+  bool silentFrames = false;
 };
 
 // The running application; valid from its construction to the end of its destruction.
 Application& App();
+// The first screenshot number whose file does not exist yet; Game::kMaxScreenshots when all do.
+int NextScreenshotNumber();

@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "console/console.h"
+#include "frontend/frontend.h"
 #include "game/game.h"
 #include "input/input.h"
 #include "map/byte_io.h"
@@ -20,7 +21,10 @@ constexpr float kMostOwedFrames = 8.0f;
 // A fixed-step run steps as inputs arrive; this long without one and it shows a still frame.
 constexpr auto kFixedStepWait = std::chrono::seconds(10);
 constexpr auto kFixedStepLobbyWait = std::chrono::seconds(60);
-constexpr const char* kWaiting = "Waiting for the other players...";
+// A gap between frames played longer than this is a freeze the player notices.
+constexpr double kFreezeSeconds = 0.1;
+// Play stalled this long is said on screen, with whom it waits for.
+constexpr double kStallSeconds = 0.25;
 constexpr const char* kNotInNetworkGame = "Not in a network game.";
 
 double SteadySeconds() {
@@ -38,6 +42,17 @@ bool SplitAddress(const std::string& where, std::string& address, int& port) {
          port <= 65535;
 }
 
+// "Waiting for Ann...", "Waiting for Ann and Bob...", "Waiting for Ann, Bob and Cid...".
+std::string WaitingBanner(const std::vector<net::LobbyPlayer>& players, std::uint32_t slots) {
+  std::vector<std::string> names;
+  for (std::size_t slot = 0; slot < players.size(); ++slot)
+    if ((slots >> slot) & 1u) names.push_back(players[slot].name);
+  if (names.empty()) return "Waiting for the other players...";
+  std::string banner = "Waiting for " + names.front();
+  for (std::size_t i = 1; i < names.size(); ++i) banner += (i + 1 == names.size() ? " and " : ", ") + names[i];
+  return banner + "...";
+}
+
 }  // namespace
 
 void Application::HostNetworkGame(int port) {
@@ -45,19 +60,20 @@ void Application::HostNetworkGame(int port) {
     if (console) console->Print("Leave the running game first.");
     return;
   }
-  if (port <= 0 || port > 65535) {
-    if (console) console->Print("host: the port is 1 to 65535.");
+  // Port 0 takes whichever port is free, and says which.
+  if (port < 0 || port > 65535) {
+    if (console) console->Print("host: the port is 1 to 65535, or 0 for any free one.");
     return;
   }
   std::string error;
+  frontEnd->SetNetworkNotice("");
   session = net::Session::Host(static_cast<std::uint16_t>(port), playerName, error);
   if (!session) {
-    Log("Cannot host a game: %s", error.c_str());
-    if (console) console->Print("Cannot host a game: %s", error.c_str());
+    ReportNetworkFailure("Cannot host a game: " + error);
     return;
   }
-  Log("Hosting a game on port %d", port);
-  if (console) console->Print("Hosting a game on port %d; map NAME starts it.", port);
+  Log("Hosting a game on port %d", session->Port());
+  if (console) console->Print("Hosting a game on port %d; map NAME starts it.", session->Port());
 }
 
 void Application::JoinNetworkGame(const std::string& where) {
@@ -72,10 +88,10 @@ void Application::JoinNetworkGame(const std::string& where) {
     return;
   }
   std::string error;
+  frontEnd->SetNetworkNotice("");
   session = net::Session::Join(address, static_cast<std::uint16_t>(port), playerName, error);
   if (!session) {
-    Log("Cannot join %s: %s", where.c_str(), error.c_str());
-    if (console) console->Print("Cannot join %s: %s", where.c_str(), error.c_str());
+    ReportNetworkFailure("Cannot join " + where + ": " + error + ".");
     return;
   }
   Log("Joining the game at %s:%d", address.c_str(), port);
@@ -91,6 +107,15 @@ void Application::SayToNetwork(const std::string& text) {
   PrintNetworkLines();
 }
 
+void Application::KickFromNetwork(const std::string& name) {
+  if (!session || !session->IsHost()) {
+    if (console) console->Print("%s", session ? "Only the host sends players out." : kNotInNetworkGame);
+    return;
+  }
+  if (!session->Kick(name) && console) console->Print("Nobody here is called %s.", name.c_str());
+  PrintNetworkLines();
+}
+
 void Application::LeaveNetwork() {
   if (networkGame && game) {
     game->Finish();
@@ -101,6 +126,12 @@ void Application::LeaveNetwork() {
   session.reset();
   waitingStart.reset();
   if (console) console->Print("Left the network game.");
+}
+
+void Application::ReportNetworkFailure(const std::string& text) {
+  Log("%s", text.c_str());
+  if (console) console->Print("%s", text.c_str());
+  frontEnd->SetNetworkNotice(text);
 }
 
 void Application::PrintNetworkLines() {
@@ -129,8 +160,7 @@ void Application::PollNetwork() {
   if (std::optional<net::Start> start = session->TakeStart()) BeginNetworkGame(*start);
   // A lobby that ended (refused, host gone) before any game began.
   if (session && !networkGame && session->GetStage() == net::Session::Stage::kOver) {
-    Log("%s", session->EndReason().c_str());
-    if (console) console->Print("%s", session->EndReason().c_str());
+    ReportNetworkFailure(session->EndReason());
     session.reset();
   }
 }
@@ -172,8 +202,7 @@ void Application::BeginNetworkGame(const net::Start& start) {
   const MapFileResult read = mapFile ? map.read(mapFile) : MapFileResult::Failure("it is empty");
   if (mapFile) std::fclose(mapFile);
   if (!read) {
-    Log("The network game's map does not read: %s", read.message.c_str());
-    if (console) console->Print("The network game's map does not read: %s", read.message.c_str());
+    ReportNetworkFailure("The network game's map does not read: " + read.message);
     session->Leave();
     session.reset();
     return;
@@ -192,6 +221,13 @@ void Application::BeginNetworkGame(const net::Start& start) {
   networkNextSubmit = static_cast<std::uint32_t>(session->InputDelay());
   networkOwed = 0.0f;
   networkStartedAt = SteadySeconds();
+  networkLastPlayedAt = 0.0;
+  networkFreezes = 0;
+  networkLongestGap = 0.0;
+  networkShown = 0;
+  networkDrawn = 0;
+  networkStills = 0;
+  networkLeastDelay = networkMostDelay = session->InputDelay();
 
   std::vector<std::string> names;
   for (const net::LobbyPlayer& player : session->Players()) names.push_back(player.name);
@@ -219,10 +255,12 @@ net::PlayerInput Application::CollectNetworkInput() {
 
 void Application::NetworkGameFrame(float realFrames) {
   networkOwed = std::min(networkOwed + (options.fixedStep ? 1.0f : realFrames), kMostOwedFrames);
-  const std::uint32_t delay = static_cast<std::uint32_t>(session->InputDelay());
+  if (networkLastPlayedAt > 0.0) ++networkShown;
   int played = 0;
   while (networkOwed >= 1.0f && game && !game->IsShowingResults() && !game->IsFinished()) {
-    while (networkNextSubmit <= networkFrame + delay) session->SubmitInput(networkNextSubmit++, CollectNetworkInput());
+    // The delay may change with any frame taken.
+    while (networkNextSubmit <= networkFrame + static_cast<std::uint32_t>(session->InputDelay()))
+      session->SubmitInput(networkNextSubmit++, CollectNetworkInput());
     net::FrameSet set;
     bool ready = session->TakeFrame(networkFrame, set);
     if (!ready && options.fixedStep) {
@@ -234,22 +272,31 @@ void Application::NetworkGameFrame(float realFrames) {
       PrintNetworkLines();
     }
     if (!ready) break;
-    // Only the last frame owed is drawn.
-    unseenFrame = networkOwed >= 2.0f;
+    networkLeastDelay = std::min(networkLeastDelay, session->InputDelay());
+    networkMostDelay = std::max(networkMostDelay, session->InputDelay());
+    // Every frame owed that has come is played now, and the last of them is drawn.
+    unseenFrame = networkOwed >= 2.0f && session->FrameReady(networkFrame + 1);
+    if (!unseenFrame) ++networkDrawn;
     RunNetworkFrame(set);
     unseenFrame = false;
     networkOwed -= 1.0f;
     ++played;
   }
+  // Inputs and frames go out now rather than with the next shown frame's poll.
+  session->Flush();
   if (played > 0 || !game) return;
   if (!session->EndReason().empty()) {
-    Log("%s", session->EndReason().c_str());
-    if (console) console->Print("%s", session->EndReason().c_str());
+    ReportNetworkFailure(session->EndReason());
     game->Finish();
     return;
   }
+  // Between frames of play the picture of the last one stays as it is; only play that has
+  // truly stopped is said, with whom it waits for.
+  const double since = networkLastPlayedAt > 0.0 ? networkLastPlayedAt : networkStartedAt;
+  if (SteadySeconds() - since < kStallSeconds) return;
+  ++networkStills;
   stillFrame = true;
-  game->DrawStill(kWaiting);
+  game->DrawStill(WaitingBanner(session->Players(), session->WaitingFor()));
   stillFrame = false;
 }
 
@@ -271,12 +318,19 @@ void Application::RunNetworkFrame(const net::FrameSet& set) {
   game->RunFrame(input);
   PlayGameEvents();
   const bool checksumDue = Replay::ChecksumAfter(networkFrame);
-  const std::uint64_t checksum = checksumDue ? WorldChecksum(*game, game->random.State()) : 0;
+  const std::uint64_t checksum = checksumDue ? MatchChecksum(*game, Replay::kFormatVersion) : 0;
   if (recordingFrame) {
     recording->frames.push_back(std::move(input));
     if (checksumDue) recording->checksums.push_back(checksum);
   }
   ++networkFrame;
+  const double now = SteadySeconds();
+  if (networkLastPlayedAt > 0.0) {
+    const double gap = now - networkLastPlayedAt;
+    networkLongestGap = std::max(networkLongestGap, gap);
+    if (gap > kFreezeSeconds) ++networkFreezes;
+  }
+  networkLastPlayedAt = now;
   if (checksumDue) session->ReportChecksum(networkFrame, checksum);
 }
 
@@ -287,9 +341,13 @@ void Application::EndNetworkGame() {
   botSkill = networkSavedBotSkill;
   // What the benchmark reads: frames played, the time they took and the traffic.
   if (session)
-    Log("Network game over: %u frames in %.2f s, %llu bytes sent, %llu bytes received", networkFrame,
-        SteadySeconds() - networkStartedAt, static_cast<unsigned long long>(session->BytesSent()),
-        static_cast<unsigned long long>(session->BytesReceived()));
+    Log("Network game over: %u frames in %.2f s, %llu bytes sent, %llu bytes received, %d freezes over %d ms, "
+        "longest gap %d ms; of %d frames shown %d drew a newer frame of play and %d the wait; input delay %d frames "
+        "at the end, %d to %d in play",
+        networkFrame, SteadySeconds() - networkStartedAt, static_cast<unsigned long long>(session->BytesSent()),
+        static_cast<unsigned long long>(session->BytesReceived()), networkFreezes,
+        static_cast<int>(kFreezeSeconds * 1000.0), static_cast<int>(networkLongestGap * 1000.0), networkShown,
+        networkDrawn, networkStills, session->InputDelay(), networkLeastDelay, networkMostDelay);
   if (session) session->Leave();
   session.reset();
   waitingStart.reset();

@@ -1,6 +1,7 @@
 // Recording every game to Replays/, and playing a recorded one back through the same door.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -57,17 +58,43 @@ std::string NewReplayPath(const UserFolders& folders, const std::string& mapFile
 constexpr float kReplaySpeeds[] = {0.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
 constexpr const char* kReplaySpeedNames[] = {"Paused", "x1/4", "x1/2", "x1", "x2", "x4", "x8"};
 constexpr int kReplaySpeedCount = static_cast<int>(std::size(kReplaySpeeds));
-// Keys 1 to 6 choose quarter speed to eight times; P pauses and resumes; S skips ahead.
+// Keys 1 to 6 choose quarter speed to eight times; P pauses and resumes; S skips ahead and B
+// jumps back.
 constexpr int kKeyS = key::kA + ('S' - 'A');
-constexpr float kSkipSeconds = 10.0f;
+constexpr int kKeyB = key::kA + ('B' - 'A');
+constexpr double kSkipSeconds = 10.0;
 // However slow the shown frames come, one of them plays at most this much recorded time, so
 // a stall does not turn into a burst of unseen frames.
 constexpr float kMostRealFramesAtOnce = 8.0f;
 constexpr Colour kReplayInk(0, 0, 0, 220);
-constexpr const char* kReplayKeysHint = "1-6 speed  P pause  S skip  Left/Right soldier  Esc leave";
-// Far enough left for the key hint, the widest line (about 330 pixels), to end on the screen.
-constexpr int kReplayOverlayLeft = 440;
+constexpr const char* kReplayKeysHint = "1-6 speed  P pause  B/S -/+10s  Left/Right soldier  Esc leave";
+// Far enough left for the key hint, the widest line (about 355 pixels), to end well inside the
+// screen.
+constexpr int kReplayOverlayLeft = 420;
 constexpr Colour kOutOfStepInk(220, 0, 0, 255);
+// The progress bar along the bottom edge, below the scoreboard's last line: where a click
+// jumps to, with a margin for the aim.
+constexpr int kBarLeft = 20;
+constexpr int kBarRight = 780;
+constexpr int kBarTop = 595;
+constexpr int kBarBottom = 599;
+constexpr int kBarClickMargin = 6;
+constexpr Colour kBarTrackInk(0, 0, 0, 50);
+constexpr Colour kBarScoutedInk(0, 0, 0, 90);
+constexpr Colour kBarPlayedInk(200, 0, 0, 200);
+// The scout plays ahead for about this long in every shown frame.
+constexpr double kScoutSecondsPerShownFrame = 0.002;
+// Marks beyond this many bytes in all are thinned to every other one, twice as far apart.
+constexpr std::size_t kMarkBytesLimit = 128u << 20;
+
+// The replay's map, read from the bytes it keeps.
+bool ReadReplayMap(const Replay& replay, GameMap& map, std::string& error) {
+  std::FILE* mapFile = fmemopen(const_cast<char*>(replay.mapBytes.data()), replay.mapBytes.size(), "rb");
+  const MapFileResult read = mapFile ? map.read(mapFile) : MapFileResult::Failure("it is empty");
+  if (mapFile) std::fclose(mapFile);
+  if (!read) error = "its map does not read: " + read.message;
+  return bool(read);
+}
 
 }  // namespace
 
@@ -135,7 +162,7 @@ void Application::RunGameFrame() {
   } else if (recordingFrame) {
     recording->frames.push_back(std::move(input));
     if (Replay::ChecksumAfter(recording->frames.size() - 1))
-      recording->checksums.push_back(WorldChecksum(*game, game->random.State()));
+      recording->checksums.push_back(MatchChecksum(*game, Replay::kFormatVersion));
   }
 }
 
@@ -143,7 +170,7 @@ void Application::CheckReplayFrame(std::size_t frame) {
   if (!Replay::ChecksumAfter(frame) || playback->outOfStepAt >= 0) return;
   const std::size_t index = frame / Replay::kChecksumInterval;
   if (index >= playback->replay.checksums.size()) return;
-  if (WorldChecksum(*game, game->random.State()) == playback->replay.checksums[index]) return;
+  if (MatchChecksum(*game, playback->replay.formatVersion) == playback->replay.checksums[index]) return;
   playback->outOfStepAt = static_cast<int>(frame + 1);
   Log("Replay out of step at frame %d", playback->outOfStepAt);
   if (console) console->Print("Replay out of step at frame %d", playback->outOfStepAt);
@@ -194,13 +221,7 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   if (!LoadReplay(path, loaded->replay, error)) return false;
   const Replay& replay = loaded->replay;
   GameMap map;
-  std::FILE* mapFile = fmemopen(const_cast<char*>(replay.mapBytes.data()), replay.mapBytes.size(), "rb");
-  const MapFileResult read = mapFile ? map.read(mapFile) : MapFileResult::Failure("it is empty");
-  if (mapFile) std::fclose(mapFile);
-  if (!read) {
-    error = "its map does not read: " + read.message;
-    return false;
-  }
+  if (!ReadReplayMap(replay, map, error)) return false;
   CloseGame();
   loaded->path = path;
   loaded->savedPreferences = preferences;
@@ -214,12 +235,123 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   botSkill = BotSkillFromNumber(replay.settings.botSkill);
   random.Seed(replay.generatorState);
   loaded->lengthSeconds = ReplaySeconds(replay);
+  loaded->frameClock.reserve(replay.frames.size() + 1);
+  double clock = 0.0;
+  loaded->frameClock.push_back(clock);
+  for (const FrameInput& frame : replay.frames) loaded->frameClock.push_back(clock += RecordedFrames(frame));
   playback = std::move(loaded);
   BeginGame(std::move(map), replay.mapFile, replay.maxClients, replay.mode);
   game->SetFragLimit(replay.fragLimit);
   if (!replay.humanNames.empty()) game->SetHumans(replay.humanNames, replay.localSlot);
   game->drawOverlay = [this](::Renderer& target) { DrawReplayOverlay(target); };
+  // The first mark; the scout that makes the others starts when the replay is watched.
+  playback->marks.push_back({0, {}});
+  game->Save(playback->marks.back().snapshot);
   return true;
+}
+
+ReplayPlayback::ReplayPlayback() = default;
+ReplayPlayback::~ReplayPlayback() = default;
+
+void Application::StartReplayScout(std::vector<std::uint8_t> start) {
+  ReplayPlayback& watched = *playback;
+  const Replay& replay = watched.replay;
+  GameMap map;
+  std::string error;
+  if (ReadReplayMap(replay, map, error)) {
+    // Unseen, but with the graphics: its snapshots carry sprites into the shown game.
+    auto scout = MakeGame(replay.maxClients, replay.mode, false);
+    scout->TakeMap(std::move(map));
+    scout->map.fileName = replay.mapFile;
+    // Console lines act on the application's game, which the scout is while it plays.
+    scout->runConsoleLine = game->runConsoleLine;
+    scout->SetUpPlayers();
+    // The rest of the set-up (levels, frag limit, the humans) comes with the snapshot.
+    if (scout->Restore(start, error)) {
+      MatchEvents dropped;
+      scout->TakeEvents(dropped);
+      watched.scout = std::move(scout);
+      return;
+    }
+  }
+  Log("The replay cannot seek ahead of what was watched: %s", error.c_str());
+}
+
+void Application::RunReplayScout(std::size_t until, double budgetSeconds) {
+  ReplayPlayback& watched = *playback;
+  const std::vector<FrameInput>& frames = watched.replay.frames;
+  if (!watched.scout || watched.scoutNext >= frames.size()) return;
+  const auto started = std::chrono::steady_clock::now();
+  const auto spent = [&started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  // The scout is the application's game while it plays, so that the console lines it runs
+  // reach it; it has no view, and nothing it asks for is played.
+  std::swap(game, watched.scout);
+  MatchEvents dropped;
+  while (watched.scoutNext < frames.size() && !game->IsShowingResults() && !game->IsFinished() &&
+         (watched.scoutNext < until || spent() < budgetSeconds)) {
+    game->Step(frames[watched.scoutNext++]);
+    game->TakeEvents(dropped);
+    if (watched.scoutNext % watched.markFrames != 0) continue;
+    watched.marks.push_back({watched.scoutNext, {}});
+    game->Save(watched.marks.back().snapshot);
+    watched.markBytes += watched.marks.back().snapshot.size();
+    if (watched.markBytes <= kMarkBytesLimit) continue;
+    // Too many for the memory they take: every other one goes, the first always stays.
+    std::vector<ReplayPlayback::Mark> kept;
+    watched.markBytes = 0;
+    watched.markFrames *= 2;
+    for (ReplayPlayback::Mark& mark : watched.marks)
+      if (mark.frame % watched.markFrames == 0) {
+        watched.markBytes += mark.snapshot.size();
+        kept.push_back(std::move(mark));
+      }
+    watched.marks = std::move(kept);
+  }
+  // A match that ended early stops the scout where it ended.
+  if (game->IsShowingResults() || game->IsFinished()) watched.scoutNext = frames.size();
+  std::swap(game, watched.scout);
+}
+
+std::size_t Application::ReplayFrameAt(double clock) const {
+  const std::vector<double>& starts = playback->frameClock;
+  const auto at = std::lower_bound(starts.begin(), starts.end(), clock);
+  return std::min(static_cast<std::size_t>(at - starts.begin()), playback->replay.frames.size());
+}
+
+void Application::SeekReplayFrame(std::size_t frame) {
+  const auto started = std::chrono::steady_clock::now();
+  ReplayPlayback& watched = *playback;
+  frame = std::min(frame, watched.replay.frames.size());
+  RunReplayScout(frame, 0.0);
+  const auto after = std::upper_bound(watched.marks.begin(), watched.marks.end(), frame,
+                                      [](std::size_t f, const ReplayPlayback::Mark& mark) { return f < mark.frame; });
+  if (after != watched.marks.begin()) {
+    const ReplayPlayback::Mark& mark = *(after - 1);
+    std::string error;
+    if ((frame < watched.next || mark.frame > watched.next) && !game->Restore(mark.snapshot, error))
+      Log("The replay could not go back to frame %zu: %s", mark.frame, error.c_str());
+    else if (frame < watched.next || mark.frame > watched.next)
+      watched.next = mark.frame;
+  }
+  unseenFrame = true;
+  silentFrames = true;
+  while (watched.next < frame && game && !game->IsShowingResults() && !game->IsFinished()) RunGameFrame();
+  unseenFrame = false;
+  silentFrames = false;
+  watched.owed = 0.0f;
+  watched.playedSeconds = watched.frameClock[watched.next] / kTargetFrameRate;
+  // How long a jump takes shows in the log: where the scout has not been yet, it is longer.
+  Log("The replay jumped to frame %zu in %.1f ms", watched.next,
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+}
+
+void Application::ClickReplayBar(int x, int y) {
+  if (y < kBarTop - kBarClickMargin || y > kBarBottom + kBarClickMargin) return;
+  if (x < kBarLeft || x > kBarRight) return;
+  const double share = static_cast<double>(x - kBarLeft) / (kBarRight - kBarLeft);
+  SeekReplayFrame(ReplayFrameAt(share * playback->frameClock.back()));
 }
 
 void Application::RescanReplays() {
@@ -262,16 +394,14 @@ void Application::WatchReplayFrame(float realFrames) {
   // The speed says how much recorded time this shown frame owes; whole recorded frames are
   // played for it, and what is left over is owed to the next one.
   watched.owed += std::min(realFrames, kMostRealFramesAtOnce) * kReplaySpeeds[watched.speedIndex];
+  if (!watched.scout && watched.scoutNext == 0 && !watched.marks.empty()) {
+    StartReplayScout(watched.marks.front().snapshot);
+    if (!watched.scout) watched.scoutNext = frames.size();
+  }
+  RunReplayScout(0, kScoutSecondsPerShownFrame);
   std::size_t end = watched.next;
   while (end < frames.size() && watched.owed >= RecordedFrames(frames[end]))
     watched.owed -= RecordedFrames(frames[end++]);
-  if (watched.skipRequested) {
-    watched.skipRequested = false;
-    // Counted in nominal frames, which add up exactly where seconds would not.
-    float skipped = 0.0f;
-    for (; end < frames.size() && skipped < kSkipSeconds * kTargetFrameRate; ++end)
-      skipped += RecordedFrames(frames[end]);
-  }
   if (end >= frames.size()) watched.owed = 0.0f;
   if (end == watched.next) {
     stillFrame = true;
@@ -303,8 +433,9 @@ void Application::HandleReplayKey(int key) {
     }
   } else if (key >= key::kDigit0 + 1 && key < key::kDigit0 + kReplaySpeedCount) {
     watched.speedIndex = key - key::kDigit0;
-  } else if (key == kKeyS) {
-    watched.skipRequested = true;
+  } else if (key == kKeyS || key == kKeyB) {
+    const double jump = kSkipSeconds * kTargetFrameRate;
+    SeekReplayFrame(ReplayFrameAt(std::max(0.0, watched.frameClock[watched.next] + (key == kKeyS ? jump : -jump))));
   }
 }
 
@@ -313,10 +444,19 @@ void Application::DrawReplayOverlay(::Renderer& target) const {
   const ReplayPlayback& watched = *playback;
   Font* font = game->SmallBoldFont();
   const std::string time = ClockText(watched.playedSeconds) + " / " + ClockText(watched.lengthSeconds);
-  target.DrawText(font, kReplayOverlayLeft, 542, kReplayInk, "Replay %s  %s", time.c_str(), kReplaySpeedNames[watched.speedIndex]);
+  target.DrawText(font, kReplayOverlayLeft, 542, kReplayInk, "Replay %s  %s", time.c_str(),
+                  kReplaySpeedNames[watched.speedIndex]);
   const std::string name = game->Followed().GetName(playerName);
   target.DrawText(font, kReplayOverlayLeft, 556, kReplayInk, "Watching %s", name.c_str());
   target.DrawText(game->SmallFont(), kReplayOverlayLeft, 570, kReplayInk, "%s", kReplayKeysHint);
+  const auto barX = [&watched](std::size_t frame) {
+    const double length = watched.frameClock.back();
+    const double share = length > 0.0 ? watched.frameClock[frame] / length : 0.0;
+    return static_cast<float>(kBarLeft + share * (kBarRight - kBarLeft));
+  };
+  target.FillRect(kBarLeft, kBarTop, kBarRight, kBarBottom, kBarTrackInk);
+  target.FillRect(kBarLeft, kBarTop, barX(watched.scoutNext), kBarBottom, kBarScoutedInk);
+  target.FillRect(kBarLeft, kBarTop, barX(watched.next), kBarBottom, kBarPlayedInk);
   if (watched.outOfStepAt >= 0)
     target.DrawTextInRect(font, {0, 200, 800, 220}, kOutOfStepInk, "Replay out of step at frame %d",
                           watched.outOfStepAt);

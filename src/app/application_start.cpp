@@ -15,7 +15,7 @@
 bool Application::StartRenderer(RunOptions::RendererKind kind, int bitsPerPixel) {
   std::string openGLFailure;
   if (kind == RunOptions::kOpenGL) {
-    renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+    renderer = std::make_unique<GLRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel, LogLines());
     // Without a window nothing draws anyway: tests and tools that only load stop here.
     if (renderer->Started() || !window) return renderer->Started();
     // A black window helps nobody: the software renderer needs no OpenGL, so the game plays.
@@ -23,7 +23,7 @@ bool Application::StartRenderer(RunOptions::RendererKind kind, int bitsPerPixel)
     renderer.reset();
     Tell("OpenGL cannot start (%s): drawing with the software renderer instead", openGLFailure.c_str());
   }
-  renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel);
+  renderer = std::make_unique<D3DRenderer>(window, kScreenWidth, kScreenHeight, bitsPerPixel, LogLines());
   if (renderer->Started() || !window) return renderer->Started();
   Tell("no renderer can start: %s%s%ssoftware renderer: %s", openGLFailure.empty() ? "" : "OpenGL: ",
        openGLFailure.c_str(), openGLFailure.empty() ? "" : "; ", renderer->StartFailure().c_str());

@@ -2,6 +2,16 @@
 
 #include "platform/files.h"
 
+void LogTo(const LogSink& log, const char* format, ...) {
+  if (!log) return;
+  char line[LogFile::kLineCapacity];
+  std::va_list values;
+  va_start(values, format);
+  std::vsnprintf(line, sizeof line, format, values);
+  va_end(values);
+  log(line);
+}
+
 void LogFile::Open(const std::string& path) {
   Close();
   file = std::fopen(platform::NativePath(path).c_str(), "w");

@@ -6,6 +6,8 @@
 
 // Where a loader that has no log of its own sends its lines; empty drops them.
 using LogSink = std::function<void(const std::string&)>;
+// One printf-style line to a sink; nothing is formatted when the sink is empty.
+void LogTo(const LogSink& log, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Log.txt: one formatted line per event, flushed at once so a crash loses nothing already said.
 class LogFile {

@@ -41,7 +41,7 @@ int RoamingDirection(const Soldier& bot, Game& game, const BotTraits& traits) {
     const int mending = DirectionToMending(bot, game);
     if (mending != Soldier::kNone) return mending;
   }
-  if (!game.teamGame) return RandomDirection(game);
+  if (!game.teamGame || !traits.seeksEnemySide) return RandomDirection(game);
   const int roll = game.RandomInt() % 4;
   const int enemySide = DirectionToEnemySide(bot, game);
   if (enemySide == Soldier::kNone) return 1 + roll % 2;
@@ -164,7 +164,7 @@ bool PushOverWall(Soldier& bot, Game& game, const Platform& wall) {
 void HandleWall(Soldier& bot, Game& game, const BotTraits& profile) {
   const Platform* wall = bot.wallPlatform;
   if (!bot.touchingWall || !bot.standingOn || !wall) return;
-  if (game.teamGame && PushOverWall(bot, game, *wall)) return;
+  if (game.teamGame && profile.seeksEnemySide && PushOverWall(bot, game, *wall)) return;
   const float y = bot.position.y;
   if (wall->rect.y1 + kWallTooHigh < y || game.RandomInt() % 2 != 0) {
     bot.Move(Opposite(bot.facing));
@@ -245,9 +245,11 @@ void FindTarget(Soldier& bot, Game& game, const BotTraits& traits) {
 // it and the aim is within acc.
 bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float sf) {
   const Weapon* weapon = bot.CurrentWeaponObject();
-  const bool sniper = weapon && weapon->Kind() == kSniperRifle;
-  const WorldPoint aim = LeadPoint(weapon ? weapon->Kind() : kPlainWeapon, bot.position,
-                                   sniper && target.hasHead ? target.lowerSkeleton.vertex(0) : target.position,
+  const int kind = weapon ? weapon->Kind() : kPlainWeapon;
+  const bool sniper = kind == kSniperRifle;
+  // A helmet stops a bullet whole: a sure shot goes for the body unless the head is bare.
+  const bool atNeck = sniper && target.hasHead && !(traits.sureShots && target.hasHelmet);
+  const WorldPoint aim = LeadPoint(kind, bot.position, atNeck ? target.lowerSkeleton.vertex(0) : target.position,
                                    target.velocity, traits.leadShare);
   const float x = bot.position.x, y = bot.position.y;
 
@@ -266,7 +268,14 @@ bool AimAt(Soldier& bot, const Soldier& target, const BotTraits& traits, float s
     if (bot.aimAngle < desired) bot.aimAngle = desired;
   }
   const bool facesIt = (bot.facing == Soldier::kLeft && aim.x < x) || (bot.facing == Soldier::kRight && aim.x > x);
-  return facesIt && std::fabs(bot.aimAngle - desired) <= traits.acc;
+  float slack = traits.acc;
+  if (traits.sureShots) {
+    // No wider than the body seen from here: a shot outside it misses.
+    const float body =
+        std::atan(Soldier::kHalfHeight / std::fmax(Distance(x, y, aim.x, aim.y), 1.0f)) / kRadiansPerDegree;
+    if (body < slack) slack = body;
+  }
+  return facesIt && std::fabs(bot.aimAngle - desired) <= slack;
 }
 
 void Decide(Soldier& bot, Game& game, const BotTraits& profile) {
@@ -352,13 +361,15 @@ void Fight(Soldier& bot, Game& game, const BotTraits& profile, bool hurt, float 
   }
   const int aimingKind = weapon->Kind();
   const bool hurtsItself = profile.picksWeapons && WithinOwnSplash(aimingKind, d);
+  const bool outOfReach = profile.knowsReach && d > ShotReach(aimingKind);
   if (aimingKind != kGrenadeLauncher && aimingKind != kC4 && AimAt(bot, target, profile, sf) && reacted &&
-      !hurtsItself) {
+      !hurtsItself && !outOfReach && !(profile.sparesItself && OwnBodyInTheWay(bot, *weapon)) &&
+      !(profile.sparesTeam && TeammateInLine(bot, target.position, game, aimingKind, profile.spareCone))) {
     if (aimingKind == kFlamer) {
       if (d < 200.0f) weapon->TriggerHeld(bot, game);
     } else if (aimingKind == kM4 || aimingKind == kSniperRifle) {
       weapon->TriggerHeld(bot, game);
-    } else if (game.RandomRange(0.0f, 100.0f) <= 10.0f) {
+    } else if (game.RandomRange(0.0f, 100.0f) <= profile.triggerChance) {
       weapon->TriggerHeld(bot, game);
       weapon->TriggerPressed(bot, game);
     }
@@ -423,8 +434,8 @@ void BotThink(Soldier& bot, Game& game) {
   fallback.camp = -1;
   fallback.acc = 5.0f;
   const bool hasProfile = bot.botProfile >= 0 && bot.botProfile < game.botProfiles.Count();
-  const BotTraits profile =
-      ScaledTraits(hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback, game.BotSkillOf(bot.team));
+  const BotTraits profile = ScaledTraits(hasProfile ? game.botProfiles.ProfileAt(bot.botProfile) : fallback,
+                                         game.BotSkillOf(bot.team), game.botRules);
   const float sf = game.SpeedFactor();
   BotState& state = bot.bot;
 
@@ -441,7 +452,7 @@ void BotThink(Soldier& bot, Game& game) {
     FindTarget(bot, game, profile);
     if (state.botMode != BotState::kLyingInWait && !IsMoving(bot)) bot.Move(RandomDirection(game));
   }
-  if (game.teamGame) KeepLookingForTheEnemy(bot, sf);
+  if (game.teamGame && profile.seeksEnemySide) KeepLookingForTheEnemy(bot, sf);
 
   if (KindOf(bot) == kPlatinum) bot.NextWeapon();
   if (MayNotFire(KindOf(bot), game)) TakeAWeaponItMayFire(bot, game);

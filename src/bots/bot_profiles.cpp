@@ -1,5 +1,6 @@
 #include "bots/bot_profiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "app/random.h"
 #include "app/text.h"
+#include "map/state_archive.h"
 #include "platform/files.h"
 
 namespace {
@@ -117,4 +119,11 @@ int BotProfiles::TakeNextProfile(std::string& soldierName) {
   soldierName = profiles[index].name;
   if (profilePass > 0) soldierName.append("_").append(std::to_string(profilePass));
   return index;
+}
+
+void BotProfiles::Transfer(StateArchive& archive) {
+  const int count = Count();
+  for (int& index : profileOrder) archive.Bounded(index, 0, count - 1, "a bot profile");
+  archive.Bounded(profileCursor, 0, std::max(0, static_cast<int>(profileOrder.size()) - 1), "the profile order");
+  archive.Bounded(profilePass, 0, 1 << 24, "the profile order");
 }

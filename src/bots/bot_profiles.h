@@ -5,6 +5,8 @@
 #include "app/log.h"
 #include "app/random.h"
 
+class StateArchive;
+
 // A bot's personality: name, nicknames for chat, aim, camping and talkativeness.
 struct BotProfile {
   int chattyMisc = 0;
@@ -38,6 +40,8 @@ class BotProfiles {
   int Count() const { return static_cast<int>(profiles.size()); }
   const BotProfile& ProfileAt(int index) const { return profiles[index]; }
   const std::vector<int>& Order() const { return profileOrder; }
+  // Where the order stands, written or read back for the same profiles.
+  void Transfer(StateArchive& archive);
 
  private:
   std::vector<BotProfile> profiles;

@@ -1,14 +1,17 @@
 #include "bots/bot_tactics.h"
 
 #include <cmath>
+#include <limits>
 
 #include "app/geometry.h"
 #include "app/random.h"
 #include "bots/bot_skill.h"
+#include "game/collision.h"
 #include "game/game.h"
 #include "soldier/soldier.h"
 #include "weapons/projectiles.h"
 #include "weapons/weapon.h"
+#include "weapons/weapon_kinds.h"
 #include "weapons/weapon_table.h"
 
 namespace {
@@ -22,9 +25,48 @@ constexpr float kMendingReachX = 700.0f;
 constexpr float kMendingReachY = 40.0f;
 // Closer than this to the enemy's spawn points the bot is on their side already.
 constexpr float kOnEnemySide = 150.0f;
+// A teammate this near the line of fire, counted from its centre, stands in the way.
+constexpr float kLineOfFireMargin = 14.0f;
+// The stretch of a new shot's path that may cross the shooter's own body.
+constexpr float kOwnBodyStretch = 40.0f;
+// A shot that misses flies on; beyond this past its target a teammate is out of its way.
+constexpr float kMissedShotFlight = 800.0f;
 // Time between dodging jumps while facing an armed target.
 constexpr float kLeastDodgeWait = 40.0f;
 constexpr float kMostDodgeWait = 120.0f;
+
+// How far from where it bursts a shot of the kind hurts, counting the body; 0 for shots that
+// do not burst.
+float BlastReach(int kind) {
+  switch (kind) {
+    case kRocketLauncher:
+      return kRocketBlast.radius + kSplashMargin;
+    case kGrenadeLauncher:
+      return kGrenadeBlast.radius + kSplashMargin;
+    default:
+      return 0.0f;
+  }
+}
+
+// The whole path a shot may take: the line to the target widened by the cone as it goes, on
+// past the target as far as a missed shot flies, and the blast around the target.
+bool TeammateInPath(const Soldier& bot, WorldPoint to, const Game& game, int kind, float cone) {
+  const float dx = to.x - bot.position.x, dy = to.y - bot.position.y;
+  const float length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0.0f) return false;
+  const float end = std::fmax(length, std::fmin(ShotReach(kind), length + kMissedShotFlight));
+  const float widening = std::tan(cone * kRadiansPerDegree);
+  const float blast = BlastReach(kind);
+  for (const Soldier& other : game.soldiers) {
+    if (&other == &bot || !other.alive || other.team != bot.team) continue;
+    if (Distance(other.position.x, other.position.y, to.x, to.y) < blast) return true;
+    const float ox = other.position.x - bot.position.x, oy = other.position.y - bot.position.y;
+    const float along = (ox * dx + oy * dy) / length;
+    if (along <= 0.0f || along >= end) continue;
+    if (std::fabs(ox * dy - oy * dx) / length < kLineOfFireMargin + along * widening) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -113,16 +155,47 @@ void TakeWeaponForRange(Soldier& bot, float distance, const Game& game) {
   while (bot.currentWeapon != best) bot.NextWeapon();
 }
 
-bool WithinOwnSplash(int kind, float distance) {
+float ShotReach(int kind) {
   switch (kind) {
-    case kRocketLauncher:
-      return distance < kRocketBlast.radius + kSplashMargin;
-    case kGrenadeLauncher:
-      return distance < kGrenadeBlast.radius + kSplashMargin;
+    case kPlatinum:
+      return kPlatinumSpeed * kBulletLife;
+    case kM4:
+      return kM4Speed * kBulletLife;
+    case kSniperRifle:
+      return kSniperSpeed * kBulletLife;
+    case kShotgun:
+      return kPelletMostSpeed * kPelletMostLife;
     default:
-      return false;
+      return std::numeric_limits<float>::infinity();
   }
 }
+
+bool TeammateInLine(const Soldier& bot, WorldPoint to, const Game& game, int kind, float cone) {
+  if (!game.teamGame) return false;
+  if (cone > 0.0f) return TeammateInPath(bot, to, game, kind, cone);
+  const float dx = to.x - bot.position.x, dy = to.y - bot.position.y;
+  const float length2 = dx * dx + dy * dy;
+  if (length2 <= 0.0f) return false;
+  for (const Soldier& other : game.soldiers) {
+    if (&other == &bot || !other.alive || other.team != bot.team) continue;
+    const float ox = other.position.x - bot.position.x, oy = other.position.y - bot.position.y;
+    const float t = (ox * dx + oy * dy) / length2;
+    if (t <= 0.0f || t >= 1.0f) continue;
+    if (std::fabs(ox * dy - oy * dx) < kLineOfFireMargin * std::sqrt(length2)) return true;
+  }
+  return false;
+}
+
+bool OwnBodyInTheWay(Soldier& bot, const Weapon& weapon) {
+  const WorldPoint muzzle = weapon.MuzzlePosition(bot);
+  const float q = ShotAngle(bot) * kRadiansPerDegree;
+  SoldierHit hit;
+  bot.HitTest(muzzle.x, muzzle.y, muzzle.x + std::cos(q) * kOwnBodyStretch, muzzle.y + std::sin(q) * kOwnBodyStretch,
+              hit);
+  return hit.soldier != nullptr;
+}
+
+bool WithinOwnSplash(int kind, float distance) { return distance < BlastReach(kind); }
 
 void Dodge(Soldier& bot, const Soldier& target, bool hurt, float sf, RandomGenerator& random) {
   float& wait = bot.bot.dodgeTimer;

@@ -4,6 +4,7 @@
 
 class Game;
 class Soldier;
+class Weapon;
 struct BotTraits;
 
 // What a skilled bot knows beyond its profile's numbers (the levels' own rules), and how team
@@ -21,6 +22,16 @@ float TargetCost(const Soldier& bot, const Soldier& enemy, float distance, const
 float RangeFit(int kind, float distance, const Game& game);
 // Switches to the carried weapon with ammunition that fits the distance best.
 void TakeWeaponForRange(Soldier& bot, float distance, const Game& game);
+// How far a shot of the kind flies before it is spent; infinity for those that fly until they
+// meet something.
+float ShotReach(int kind);
+// Whether a living teammate stands in the line from the bot to `to`, where a shot would meet it.
+// With a cone (degrees each side), the line widens with the distance and runs on past `to` as
+// far as a shot of the kind may fly, and a teammate within the kind's blast of `to` counts too.
+bool TeammateInLine(const Soldier& bot, WorldPoint to, const Game& game, int kind = 0, float cone = 0.0f);
+// Whether the bot's own body lies in the first stretch of a shot from the weapon fired now: a
+// muzzle on the far side of the body (its arms not yet turned with it) or a steep aim past its legs.
+bool OwnBodyInTheWay(Soldier& bot, const Weapon& weapon);
 // Whether the blast of the kind's shot would reach the bot itself.
 bool WithinOwnSplash(int kind, float distance);
 // Leaves the line of fire of a target that faces the bot: jumps now and then, and at once

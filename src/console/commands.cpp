@@ -157,6 +157,8 @@ void Save(Console& console, const Tokens& tokens, bool gameRunning) {
   if (tokens.size() >= 2) game.map.fileName = fileName;
 }
 
+void MapCheck(Console&, const Tokens&, bool) { App().CheckEditedMap(); }
+
 void MaxClients(Console& console, const Tokens& tokens, bool gameRunning) {
   if (tokens.size() < 2)
     console.Print("%s", kNotEnoughParameters);
@@ -195,6 +197,16 @@ void SayCommand(Console& console, const Tokens& tokens, bool) {
 }
 
 void Disconnect(Console&, const Tokens&, bool) { App().LeaveNetwork(); }
+
+void Kick(Console& console, const Tokens& tokens, bool) {
+  if (tokens.size() < 2) {
+    console.Print("%s", kNotEnoughParameters);
+    return;
+  }
+  std::string name = tokens[1];
+  for (std::size_t i = 2; i < tokens.size(); ++i) name += " " + tokens[i];
+  App().KickFromNetwork(name);
+}
 
 // "botskill" tells the level; "botskill LEVEL" sets it for every bot from now on, the running
 // game's too; "botskill LEVEL red|blue" sets one team of the running game only.
@@ -237,6 +249,7 @@ constexpr ConsoleCommand kCommands[] = {
     {"editor", true, Editor, "open or close the map editor"},
     {"animator", true, Animator, "open or close the animator"},
     {"import", true, Import, "file: fill the open editor's empty map from an older map file"},
+    {"mapcheck", true, MapCheck, "play 8 bots on the edited map for 5 minutes and mark what went wrong"},
     {"maplist", false, MapList, "list the maps"},
     {"map", false, Map, "name [clients [ffa|team]] start a game"},
     {"save", false, Save, "[name] save the map being edited"},
@@ -246,6 +259,7 @@ constexpr ConsoleCommand kCommands[] = {
     {"connect", false, Connect, "address[:port] join a network game (or address port)"},
     {"say", false, SayCommand, "text: a line to everyone in the network game"},
     {"disconnect", false, Disconnect, "leave the network game"},
+    {"kick", false, Kick, "name: send a player out of the network game you host"},
     {"help", false, Help, "this list"},
 };
 

@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdarg>
 #include <fstream>
 
@@ -58,17 +57,13 @@ void Console::Toggle() {
   historyIndex = history.size();
 }
 
-void Console::HandleKey(int k, bool shift) {
-  if (key::IsLetter(k)) {
-    const char letter = static_cast<char>(k + 61);
-    input += shift ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
-  } else if (key::IsDigit(k)) {
-    input += static_cast<char>(k + 22);
-  } else if (k == key::kSpace) {
-    input += ' ';
-  } else if (k == key::kPeriod) {
-    input += '.';
-  } else if (k == key::kBackspace) {
+void Console::HandleCharacter(char c) {
+  // The prompt and the line end must still fit the buffer a line is printed through.
+  if (c >= ' ' && c <= '~' && input.size() + 2 < kLineCapacity) input += c;
+}
+
+void Console::HandleKey(int k) {
+  if (k == key::kBackspace) {
     if (!input.empty()) input.pop_back();
   } else if (k == key::kEnter) {
     // The typed text is data, never a format.

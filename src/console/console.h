@@ -30,9 +30,12 @@ class Console {
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void Toggle();
   bool IsOpen() const { return open; }
-  // A typing key (letter, digit, Space, full stop, Backspace, Enter) while the console is open;
-  // Up and Down recall earlier lines, Tab completes the last word.
-  void HandleKey(int key, bool shift);
+  // An editing key while the console is open: Backspace, Enter runs the line, Up and Down
+  // recall earlier lines, Tab completes the last word.
+  void HandleKey(int key);
+  // A typed character while the console is open: printable ones join the line, others are
+  // dropped.
+  void HandleCharacter(char c);
   // The panel, when open; drawn last in the frame.
   void Draw(Renderer& renderer);
 

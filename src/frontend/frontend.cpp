@@ -23,6 +23,8 @@ constexpr Colour kBlack(0, 0, 0, 255);
 // A warning the player must not miss.
 constexpr Colour kNoticeColour(255, 190, 60, 230);
 constexpr int kFontBold = 1;
+// Below the main menu's last entry and above its other notices.
+constexpr float kNetworkNoticeTop = 440.0f;
 // OpenGL places text a little high in its rectangle; the menus lower it to match.
 constexpr int kOpenGLTextDrop = 3;
 constexpr float kMiddleY = 300.0f;
@@ -162,7 +164,8 @@ std::string FrontEnd::EntryText(int i) const {
   if (menuState == kJoinAddress) return "Address: " + joinAddress;
   if (menuState == kLobby) {
     const net::LobbyPlayer& player = App().Network()->Players()[i];
-    return player.name + (player.team == Game::kRed ? " (Red)" : " (Blue)");
+    return player.name + (player.team == Game::kRed ? " (Red)" : " (Blue)") +
+           (i == App().Network()->LocalSlot() ? " - you" : "");
   }
   if (menuState == kControls) {
     if (i == kControlRowCount) return kDefaultsEntry;
@@ -581,6 +584,9 @@ void FrontEnd::Draw(Renderer& renderer, float speedFactor) {
     renderer.DrawRectOutline(290, 289, 510, 311, kFrameColour);
     DrawList(renderer);
   }
+  if ((menuState == kMainMenu || menuState == kJoinAddress) && !networkNotice.empty())
+    renderer.DrawTextInRect(font.get(), Band(0, kNetworkNoticeTop, 800, kNetworkNoticeTop + 20, renderer.IsOpenGL()),
+                            kNoticeColour, "%s", networkNotice.c_str());
   if (menuState == kControls && !controlsNote.empty())
     renderer.DrawTextInRect(font.get(), Band(0, 505, 800, 525, renderer.IsOpenGL()), kTextColour, "%s",
                             controlsNote.c_str());

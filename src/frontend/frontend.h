@@ -90,6 +90,10 @@ class FrontEnd {
   const std::string& ControlsNote() const { return controlsNote; }
   // Lines the main menu shows beneath its entries for as long as they hold (nothing is saved).
   void SetMainMenuNotice(std::vector<std::string> lines) { mainMenuNotice = std::move(lines); }
+  // Why the last network game or attempt ended, shown on the main menu and the join screen
+  // until the next attempt; empty for none.
+  void SetNetworkNotice(std::string text) { networkNotice = std::move(text); }
+  const std::string& NetworkNotice() const { return networkNotice; }
 
   // Entry i of the current list as shown (map title, option with its value, main menu entry).
   std::string EntryText(int i) const;
@@ -137,5 +141,6 @@ class FrontEnd {
   int bindingSlot = -1;
   std::string controlsNote;
   std::vector<std::string> mainMenuNotice;
+  std::string networkNotice;
   std::string joinAddress = "127.0.0.1";
 };

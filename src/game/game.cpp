@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "anim/animator.h"
-#include "app/application.h"
+#include "app/preferences.h"
 #include "app/random.h"
 #include "bots/bot_brain.h"
 #include "console/console.h"
@@ -22,50 +21,43 @@ constexpr const char* kWelcome = "Welcome to Quillfray II";
 constexpr float kWelcomeTime = 400.0f;
 
 template <class Set>
-void LoadAnimationSet(const char* gamePath, Set& set) {
-  // An animation the user saved replaces the shipped one.
-  const std::string path = App().Folders().Readable(UserFolders::Kind::Data, gamePath);
+void LoadAnimationSet(const std::string& path, Set& set, const LogSink& log) {
   std::FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
   if (!file) {
-    App().Log("Unable to open animation file \"%s\"", path.c_str());
+    log("Unable to open animation file \"" + path + "\"");
     return;
   }
   const AnimFileResult result = set.read(file);
   std::fclose(file);
-  if (!result) App().Log("Animation file \"%s\": %s", path.c_str(), result.message.c_str());
+  if (!result) log("Animation file \"" + path + "\": " + result.message);
 }
 
 }  // namespace
 
-Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
-  Preferences& prefs = App().Prefs();
-  arcadeMode = prefs.arcadeMode != 0;
+Game::Game(int clients, int gameMode, const GameSetUp& setUp) : camera(setUp.renderer, setUp.graphics) {
+  arcadeMode = setUp.arcadeMode;
   mode = gameMode;
   teamGame = gameMode == kTeamGame;
   map.name = "Noname";
   map.fileName = kBlankMapFile;
+  saveScreenshot = setUp.saveScreenshot;
+  saveUserFile = setUp.saveUserFile;
+  if (setUp.results) results = setUp.results;
 
-  // The screenshots' folder is the game's own to make, in the game folder too.
-  const std::string firstScreenshot = App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(0));
-  platform::CreateDirectory(std::filesystem::path(platform::NativePath(firstScreenshot)).parent_path().string());
-  screenshotNumber = NextScreenshotNumber();
-
-  // A game starts at full speed, even when the last one was left in slow motion.
-  App().Timer().SetTimeScale(1.0f);
-  App().SetTimeScaleTarget(1.0f);
   map.bounds = {-1.0f, -1.0f, 1.0f, 1.0f};
 
-  if (Renderer* renderer = App().Renderer()) {
+  if (Renderer* renderer = setUp.renderer) {
     bigFont = renderer->CreateFont("Arial", 24, 0);
     smallFont = renderer->CreateFont("Arial", 14, 0);
     smallBoldFont = renderer->CreateFont("Arial", 14, 1);
   }
-  graphics = App().Graphics();
+  graphics = setUp.graphics;
   const SpriteLookup spriteIndex = [this](const std::string& name) { return SpriteIndex(name); };
   worldSprites.Load(spriteIndex);
 
-  LoadAnimationSet(Animator::kLowerPath, bodyAnimations);
-  LoadAnimationSet(Animator::kUpperPath, armAnimations);
+  // An animation the user saved replaces the shipped one.
+  LoadAnimationSet(setUp.readable(Animator::kLowerPath), bodyAnimations, Logger());
+  LoadAnimationSet(setUp.readable(Animator::kUpperPath), armAnimations, Logger());
 
   weaponTable.LoadWeapons(WeaponTable::kPath, Logger());
   weaponTable.ResolveSprites(spriteIndex);
@@ -77,12 +69,11 @@ Game::Game(int clients, int gameMode) : camera(App().Renderer()) {
   showingResults = false;
 
   ShowCentreMessage(kWelcome, kWelcomeTime);
-  if (prefs.music) App().PlaySound("GameMusic01.wav", true);
-  botChat = prefs.botchat != 0;
-  graphicsQuality = prefs.graphicsQuality;
-  dynamicEffectsScaling = prefs.dynamicEffectsScaling != 0;
-  playerName = App().PlayerName();
-  random.Seed(App().Random().State());
+  botChat = setUp.botChat;
+  graphicsQuality = setUp.graphicsQuality;
+  dynamicEffectsScaling = setUp.dynamicEffectsScaling;
+  playerName = setUp.playerName;
+  random.Seed(setUp.seed);
 }
 
 Game::~Game() = default;
@@ -120,7 +111,6 @@ void Game::SetUpPlayers() {
 
   map.quadtree.build(map.platforms, map.bounds, PlatformQuadtree::kDepth, true);
   stats.Reset(maxClients, static_cast<int>(map.powerups.size()));
-  App().Timer().ResetAverage();
 }
 
 void Game::SetHumans(const std::vector<std::string>& names, int local) {
@@ -213,7 +203,7 @@ void Game::EndGame() {
   }
   for (const Soldier& soldier : soldiers)
     if (soldier.rank >= 1 && soldier.rank <= 3) podium[soldier.rank - 1] = soldier.slot;
-  App().Results().Prepare(SoldierCount(), random);
+  results->Prepare(SoldierCount(), random);
   WriteStats();
 }
 
@@ -287,12 +277,3 @@ std::string ScreenshotGamePath(int number) {
   return name;
 }
 
-int NextScreenshotNumber() {
-  for (int k = 0; k < Game::kMaxScreenshots; ++k) {
-    std::FILE* file = std::fopen(
-        platform::NativePath(App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(k))).c_str(), "rb");
-    if (!file) return k;
-    std::fclose(file);
-  }
-  return Game::kMaxScreenshots;
-}

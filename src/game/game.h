@@ -13,9 +13,12 @@
 #include "bots/bot_skill.h"
 #include "game/collision.h"
 #include "game/frame_input.h"
+#include "game/frame_view.h"
+#include "game/game_set_up.h"
 #include "game/match_events.h"
 #include "game/match_stats.h"
 #include "game/messages.h"
+#include "game/results.h"
 #include "map/game_map.h"
 #include "render/camera.h"
 #include "soldier/soldier.h"
@@ -24,6 +27,7 @@
 
 class Animator;
 class Font;
+class StateArchive;
 class GraphicsTable;
 class MapEditor;
 class Renderer;
@@ -51,7 +55,7 @@ class Game {
   static constexpr const char* kPausedText = "Paused";
 
   // At least the player's slot is made, whatever count is asked for.
-  Game(int maxClients, int mode);
+  Game(int maxClients, int mode, const GameSetUp& setUp);
   ~Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
@@ -84,8 +88,8 @@ class Game {
   void AnnounceSpeech(const Soldier& speaker, const std::string& line);
   // The player's centre message when they frag someone or are fragged.
   void ShowFragMessage(const Soldier& killer, const Soldier& victim);
-  // One frame of the results screen, drawn and presented.
-  void RunResultsFrame();
+  // One frame of the results screen, drawn and presented; the podium moves by the speed factor.
+  void RunResultsFrame(float speedFactor);
 
   void ShowCentreMessage(const std::string& text, float time);
   void SetFragLimit(int limit) { fragLimit = limit; }
@@ -93,6 +97,8 @@ class Game {
   void SetBotSkill(BotSkill skill);
   void SetTeamBotSkill(int team, BotSkill skill) { teamBotSkill[TeamIndex(team)] = skill; }
   BotSkill BotSkillOf(int team) const { return teamBotSkill[TeamIndex(team)]; }
+  // The brain's rules: the latest, or those a replay was recorded under.
+  BotRules botRules = kLatestBotRules;
   int GetFragLimit() const { return fragLimit; }
   bool IsShowingResults() const { return showingResults; }
   bool IsFinished() const { return finished; }
@@ -115,6 +121,7 @@ class Game {
   // The soldier the camera and the HUD's own block follow: the player, unless someone
   // watching a replay chose another.
   Soldier& Followed() { return soldiers[FollowedSlot()]; }
+  const Soldier& Followed() const { return soldiers[FollowedSlot()]; }
   int FollowedSlot() const { return followedSlot < SoldierCount() ? followedSlot : 0; }
   // The next (+1) or previous (-1) soldier, wrapping round; the camera goes straight to them.
   void FollowNext(int direction);
@@ -123,10 +130,15 @@ class Game {
   void DrawStill(const std::string& banner);
   // Drawn over the HUD in every shown frame, beneath the console; for the replay's own lines.
   std::function<void(Renderer&)> drawOverlay;
+  // The owner's view for each shown frame; a game without one plays unseen.
+  std::function<FrameView()> view;
 
-  // One frame of play, updated and drawn in one pass: this frame's events first, then the
-  // play with the held actions. Nothing else from outside steers it.
+  // One frame of play from its input alone, drawn afterwards when the owner's view has a
+  // renderer: this frame's events first, then the play with the held actions. Nothing else
+  // from outside steers it. An open tool runs in its place.
   void RunFrame(const FrameInput& input = FrameInput());
+  // The same frame of play, drawn nowhere: what a check, a scout or a rewind runs.
+  void Step(const FrameInput& input);
   // Runs a console line that changes the game, when one reaches the frame as an event.
   std::function<void(const std::string&)> runConsoleLine;
   // A command code from a bound key, the console or the application.
@@ -153,6 +165,8 @@ class Game {
   // This frame's readings from its input: nominal frames times the time scale (0 while
   // paused), the time scale alone, and the frame rate that effect admission follows.
   float SpeedFactor() const { return speedFactor; }
+  // What the frame being run is shown with; the tools read the pointer and keys from it.
+  const FrameView& Shown() const { return shown; }
   float TimeScale() const { return timeScale; }
   // Whether an effect of the level is made, by the effect settings and this frame's rate.
   bool AdmitsEffect(int level) const;
@@ -175,6 +189,19 @@ class Game {
     into.clear();
     into.swap(events);
   }
+
+  // The whole match as it stands, into out (its storage is reused): everything that plays on
+  // from here and what the HUD says, nothing of the view itself.
+  static constexpr std::uint32_t kSnapshotVersion = 2;
+  void Save(std::vector<std::uint8_t>& out);
+  // A hash of the snapshot's part that plays: equal on every machine and in every replay of
+  // the same match, however each was shown.
+  std::uint64_t PlayChecksum();
+  // Puts a saved match back into this one, which must be set up the same way (the same map,
+  // soldiers, tables and files); from then on it plays exactly as the saved one would. A
+  // snapshot that is damaged or of another match is refused with the reason, and this match
+  // is left as it was.
+  bool Restore(const std::vector<std::uint8_t>& snapshot, std::string& error);
 
   // Sprites by name from the graphics table the owner gave; 0 without one.
   const GraphicsTable* graphics = nullptr;
@@ -232,7 +259,10 @@ class Game {
   BotProfiles botProfiles;
   std::vector<ChatSet> chatSets;  // read before the profiles, which name them
   std::vector<ChatResponse> chatResponses;
-  int screenshotNumber = 0;
+  std::function<void()> saveScreenshot;
+  decltype(GameSetUp::saveUserFile) saveUserFile;
+  ResultsScene ownResults;
+  ResultsScene* results = &ownResults;
   int supportedModes = kSupportedModes;
   int mode = kFreeForAll;
 
@@ -268,18 +298,38 @@ class Game {
 
  private:
   static int TeamIndex(int team) { return team == kRed || team == kBlue ? team : kNoTeam; }
-  // The console, the tool cursor, the end fade, the texts on top, the looping sounds.
-  void FinishFrame(Renderer* renderer);
+  // The frame's events, the other humans' commands and what every frame sets up first; false
+  // when the game cannot be played at all.
+  bool TakeInput(const FrameInput& input);
+  // The play of one frame, paused or not, ending with EndStep.
+  void StepWorld(const FrameInput& input);
+  // The end fade, the end of the game once its limit is reached, the looping sounds.
+  void EndStep();
+  // An open editor or animator's frame, which updates and draws in one.
+  void RunToolFrame();
+  // The match as it stands after its step, with a banner over it when one is given.
+  void DrawFrame(Renderer& renderer, const std::string& banner);
+  // The owner's overlay and the console.
+  void DrawOverlays(Renderer& renderer);
+  // The end fade and the texts over everything: the frame rate and the quit prompt.
+  void DrawTopTexts(Renderer& renderer);
+  // A living soldier's step after its move: a headless neck bleeds, the health bar fades.
+  void BleedAndFadeHealthBar(Soldier& soldier);
+  // The view of the frame being run, taken from the owner when it begins.
+  FrameView shown;
   void DrawToolCursor(Renderer& renderer);
-  void SaveScreenshot();
   void MoveCamera(float speedFactor);
   void UpdateSoldiers(float speedFactor);
-  // The match as it stands, drawn without a step of play.
-  void DrawPaused(Renderer* renderer);
   void StepEndCountdown();
   void UpdateLoopingSounds();
   // A map without spawn points leaves everybody waiting: the player is told why.
   void WarnWhileNobodyCanSpawn();
+  // Save and Restore's one pass, header first.
+  void TransferState(StateArchive& archive);
+  std::vector<std::uint8_t> checksumBytes;  // PlayChecksum's, kept from call to call
+  std::vector<std::uint8_t> restoreBackup;  // Restore's copy of the match it may have to put back
+  // What a snapshot must match to be put back: the map's shape and the game's make-up.
+  std::uint64_t SetUpFingerprint() const;
   // A human's held actions of this frame: aiming, moving, jumping, the jetpack.
   void ApplyMovement(Soldier& soldier, std::uint32_t held);
   bool spawnWarningGiven = false;
@@ -298,5 +348,3 @@ class Game {
 std::uint8_t EndFadeAlpha(float endCountdown);
 // The game path of a numbered screenshot ("Screenshots\Screen0.tga").
 std::string ScreenshotGamePath(int number);
-// The first screenshot number whose file does not exist yet; kMaxScreenshots when all do.
-int NextScreenshotNumber();

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "anim/animator.h"
-#include "app/application.h"
 #include "app/geometry.h"
 #include "app/random.h"
 #include "bots/bot_brain.h"
@@ -14,7 +12,6 @@
 #include "game/map_editor.h"
 #include "game/powerups.h"
 #include "input/input.h"
-#include "platform/files.h"
 #include "platform/window.h"
 #include "render/graphics_table.h"
 #include "render/renderer.h"
@@ -36,6 +33,23 @@ constexpr float kShakeDecay = 0.2f;
 }  // namespace
 
 void Game::RunFrame(const FrameInput& input) {
+  shown = view ? view() : FrameView{};
+  if (!TakeInput(input)) return;
+  if (editor || animator) {
+    RunToolFrame();
+    return;
+  }
+  StepWorld(input);
+  if (shown.renderer) DrawFrame(*shown.renderer, paused ? kPausedText : "");
+}
+
+void Game::Step(const FrameInput& input) {
+  if (TakeInput(input) && !editor && !animator) StepWorld(input);
+}
+
+bool Game::TakeInput(const FrameInput& input) {
+  // The step draws nothing: the camera has a renderer only while a frame is drawn.
+  camera.SetRenderer(nullptr);
   timeScale = input.timeScale;
   framesPerSecond = input.framesPerSecond;
   // A pause asked for by this frame's own events stills the rest of it.
@@ -57,11 +71,10 @@ void Game::RunFrame(const FrameInput& input) {
   for (int i = 0; i < peerCount; ++i)
     if (IsHuman(i + 1))
       for (const int code : input.peers[i].commands) PlayCommand(soldiers[i + 1], code);
-  const auto heldBy = [&input](int slot) { return slot == 0 ? input.heldActions : input.peers[slot - 1].heldActions; };
   if ((supportedModes & mode) == 0) {
     Print("Game type not supported.");
     finished = true;
-    return;
+    return false;
   }
   CoolResponses(chatResponses, speedFactor);
 
@@ -80,36 +93,51 @@ void Game::RunFrame(const FrameInput& input) {
 
   jetpackSoundOn = false;
   flamerSoundWanted = false;
+  return true;
+}
 
-  Renderer* renderer = App().Renderer();
-  // A frame run unseen (a replay going fast) draws nothing, not even through the camera.
+void Game::RunToolFrame() {
+  Renderer* renderer = shown.renderer;
   camera.SetRenderer(renderer);
   if (renderer) renderer->BeginFrame();
-  const float sf = speedFactor;
   if (editor) {
     editor->Frame();
     if (editor->IsClosing()) editor.reset();
-    FinishFrame(renderer);
-    return;
-  }
-  if (animator) {
+  } else {
     animator->Frame();
     if (animator->IsClosing()) animator.reset();
-    FinishFrame(renderer);
-    // The results take over from the animator; left open, it would take the Escape that
-    // leaves them.
-    if (showingResults) animator.reset();
-    return;
   }
+  if (renderer) {
+    DrawOverlays(*renderer);
+    if (editor || animator) DrawToolCursor(*renderer);
+    DrawTopTexts(*renderer);
+  }
+  EndStep();
+  // The results take over from the animator; left open, it would take the Escape that
+  // leaves them.
+  if (showingResults) animator.reset();
+  if (renderer) renderer->EndFrame();
+  camera.SetRenderer(nullptr);
+}
 
+void Game::StepWorld(const FrameInput& input) {
+  const float sf = speedFactor;
   if (paused) {
-    DrawPaused(renderer);
-    FinishFrame(renderer);
+    // Powerups step at speed 0, which changes nothing but who stands on them. Projectiles and
+    // effects would still act in theirs (a bullet resting on a face hits it again), so they
+    // sit the pause out and carry on from where they were.
+    for (Soldier& soldier : soldiers)
+      if (soldier.alive) BleedAndFadeHealthBar(soldier);
+    for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
+    StepHud(*this, 0.0f);
+    EndStep();
     return;
   }
 
   WarnWhileNobodyCanSpawn();
 
+  const int peerCount = std::min(static_cast<int>(input.peers.size()), SoldierCount() - 1);
+  const auto heldBy = [&input](int slot) { return slot == 0 ? input.heldActions : input.peers[slot - 1].heldActions; };
   // Slot 0 always plays; the other humans' slots follow while they are people.
   const int humanSlots = 1 + peerCount;
   for (int slot = 0; slot < humanSlots; ++slot) {
@@ -125,12 +153,6 @@ void Game::RunFrame(const FrameInput& input) {
 
   for (int slot = 0; slot < humanSlots; ++slot)
     if (IsHuman(slot) || slot == 0) ApplyMovement(soldiers[slot], heldBy(slot));
-
-  // The quadtree overlay only draws, so it may look at the keyboard itself.
-  const InputSystem* keyboard = App().Input();
-  if (renderer && keyboard && keyboard->IsKeyDown(kKeyG) && map.quadtree.root())
-    map.drawQuadtree(camera, *renderer, false);
-  map.draw(camera);
 
   UpdateSoldiers(sf);
   int powerupIndex = 0;
@@ -151,9 +173,8 @@ void Game::RunFrame(const FrameInput& input) {
         weapon->SecondaryHeld(soldier, *this);
     }
   }
-  RunHud(*this, renderer, App().Graphics(), sf);
-
-  FinishFrame(renderer);
+  StepHud(*this, sf);
+  EndStep();
 }
 
 void Game::ApplyMovement(Soldier& soldier, std::uint32_t held) {
@@ -169,29 +190,50 @@ void Game::ApplyMovement(Soldier& soldier, std::uint32_t held) {
 }
 
 // The steps every frame ends with, also while a tool runs in place of the play.
-void Game::FinishFrame(Renderer* renderer) {
-  if (renderer && drawOverlay) drawOverlay(*renderer);
-  if (renderer) {
-    if (Console* console = App().Console()) console->Draw(*renderer);
-  }
-  if (renderer && (editor || animator)) DrawToolCursor(*renderer);
+void Game::EndStep() {
   StepEndCountdown();
-
-  if (renderer) {
-    if (showFps)
-      renderer->DrawText(smallBoldFont.get(), 720, 10, Colour(255, 0, 0, 200), "FPS: %d", App().FramesPerSecond());
-    if (quitPrompt) {
-      renderer->FillRect(262, 287, 538, 308, Colour(0, 0, 0, 200));
-      renderer->DrawTextInRect(smallBoldFont.get(), {0, 290, 800, 310}, Colour(255, 0, 0, 200), "%s", kQuitQuestion);
-    }
-  }
-
   if (gameOver) {
     gameOver = false;
     EndGame();
   }
   UpdateLoopingSounds();
-  if (renderer) renderer->EndFrame();
+}
+
+void Game::DrawFrame(Renderer& renderer, const std::string& banner) {
+  camera.SetRenderer(&renderer);
+  renderer.BeginFrame();
+  // The quadtree overlay only draws, so it may look at the keyboard itself.
+  const InputSystem* keyboard = shown.keyboard;
+  if (!paused && keyboard && keyboard->IsKeyDown(kKeyG) && map.quadtree.root())
+    map.drawQuadtree(camera, renderer, false);
+  map.draw(camera);
+  for (const Soldier& soldier : soldiers)
+    if (soldier.alive) DrawSoldier(soldier, *this, camera);
+  for (const Powerup& powerup : map.powerups)
+    if (powerup.present) DrawPowerup(powerup, *this, camera);
+  if (!paused) worldObjects.DrawAll(*this, camera);
+  DrawHud(*this, renderer, shown.graphics);
+  if (!banner.empty())
+    renderer.DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", banner.c_str());
+  DrawOverlays(renderer);
+  DrawTopTexts(renderer);
+  renderer.EndFrame();
+  camera.SetRenderer(nullptr);
+}
+
+void Game::DrawOverlays(Renderer& renderer) {
+  if (drawOverlay) drawOverlay(renderer);
+  if (shown.console) shown.console->Draw(renderer);
+}
+
+void Game::DrawTopTexts(Renderer& renderer) {
+  if (endCountdown != kGameRunning) renderer.FillRect(0, 0, 800, 600, Colour(0, 0, 0, EndFadeAlpha(endCountdown)));
+  if (showFps)
+    renderer.DrawText(smallBoldFont.get(), 720, 10, Colour(255, 0, 0, 200), "FPS: %d", shown.framesPerSecond);
+  if (quitPrompt) {
+    renderer.FillRect(262, 287, 538, 308, Colour(0, 0, 0, 200));
+    renderer.DrawTextInRect(smallBoldFont.get(), {0, 290, 800, 310}, Colour(255, 0, 0, 200), "%s", kQuitQuestion);
+  }
 }
 
 void Game::MoveCamera(float sf) {
@@ -243,42 +285,23 @@ void Game::UpdateSoldiers(float sf) {
     if (events.jetpackThrownFrom) AddDroppedJetpack(*this, soldier.slot, *events.jetpackThrownFrom);
     if (events.exhaustPuffAt) AddExhaustPuff(*this, *events.exhaustPuffAt);
     if (events.jetSound) RequestJetpackSound();
-    DrawSoldier(soldier, *this);
+    BleedAndFadeHealthBar(soldier);
     for (const auto& weapon : soldier.weapons) weapon->Tick(soldier, *this);
   }
 }
 
-void Game::DrawPaused(Renderer* renderer) {
-  map.draw(camera);
-  for (Soldier& soldier : soldiers)
-    if (soldier.alive) DrawSoldier(soldier, *this);
-  // Powerups draw in their own step, which at speed factor 0 changes nothing. Projectiles and
-  // effects would still act in theirs (a bullet resting on a face hits it again), so they sit
-  // the pause out unseen and carry on from where they were.
-  for (Powerup& powerup : map.powerups) UpdatePowerup(powerup, *this);
-  RunHud(*this, renderer, App().Graphics(), 0.0f);
-  if (renderer) renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", kPausedText);
+void Game::BleedAndFadeHealthBar(Soldier& soldier) {
+  // A headless neck bleeds at this point of the frame, and the health bar fades whether or not
+  // it shows.
+  soldier.Bleed(*this);
+  soldier.healthBarTimer = std::max(0.0f, soldier.healthBarTimer - speedFactor);
 }
 
 void Game::DrawStill(const std::string& banner) {
-  Renderer* renderer = App().Renderer();
-  camera.SetRenderer(renderer);
-  if (!renderer) return;
-  renderer->BeginFrame();
+  shown = view ? view() : FrameView{};
+  if (!shown.renderer) return;
   camera.SetPosition(std::trunc(cameraPosition.x - 400.0f), std::trunc(cameraPosition.y - 300.0f));
-  map.draw(camera);
-  for (Soldier& soldier : soldiers)
-    if (soldier.alive) DrawSoldierStill(soldier, *this);
-  for (const Powerup& powerup : map.powerups)
-    if (powerup.present) DrawPowerup(powerup, *this);
-  // At speed 0 the HUD's timers stand still and the ranks come out as they are.
-  RunHud(*this, renderer, App().Graphics(), 0.0f);
-  if (!banner.empty())
-    renderer->DrawTextInRect(bigFont.get(), {0, 250, 800, 300}, Colour(0, 0, 0, 220), "%s", banner.c_str());
-  if (drawOverlay) drawOverlay(*renderer);
-  if (Console* console = App().Console()) console->Draw(*renderer);
-  if (endCountdown != kGameRunning) renderer->FillRect(0, 0, 800, 600, Colour(0, 0, 0, EndFadeAlpha(endCountdown)));
-  renderer->EndFrame();
+  DrawFrame(*shown.renderer, banner);
 }
 
 void Game::FollowNext(int direction) {
@@ -300,8 +323,6 @@ void Game::StepEndCountdown() {
     endCountdown = 0.0f;
     showingResults = true;
   }
-  if (Renderer* renderer = App().Renderer())
-    renderer->FillRect(0, 0, 800, 600, Colour(0, 0, 0, EndFadeAlpha(endCountdown)));
 }
 
 std::uint8_t EndFadeAlpha(float endCountdown) {
@@ -357,7 +378,7 @@ void Game::HandleCommand(int code) {
       Finish();
       break;
     case command::kScreenshot:
-      SaveScreenshot();
+      if (saveScreenshot) saveScreenshot();
       break;
     case command::kFirePrimary:
     case command::kFireSecondary:
@@ -470,30 +491,7 @@ void Game::OnRightButtonDown() {
 }
 
 void Game::DrawToolCursor(Renderer& renderer) {
-  const platform::Window* window = App().Window();
-  const GraphicsTable* graphics = App().Graphics();
-  const SpriteDef* cursor = graphics ? graphics->SpriteAt(App().SpriteIndex("Cursor")) : nullptr;
-  if (!window || !cursor) return;
-  renderer.DrawSpriteDef(*cursor, static_cast<float>(window->CursorX()), static_cast<float>(window->CursorY()), 240);
-}
-
-void Game::SaveScreenshot() {
-  if (screenshotNumber >= kMaxScreenshots) return;
-  Renderer* renderer = App().Renderer();
-  if (!renderer) return;
-  const std::string path = App().Folders().Written(UserFolders::Kind::Data, ScreenshotGamePath(screenshotNumber));
-  // The folder made when the game started may have gone, or never have been made: then that
-  // is the reason, not the missing file.
-  std::string folderError;
-  if (!UserFolders::MakeFolder(std::filesystem::path(platform::NativePath(path)).parent_path().string(), folderError)) {
-    App().ReportFailedSave("screenshot \"" + path + "\"", folderError);
-    return;
-  }
-  // A shot that did not reach the disk is not counted, so the next one takes its number.
-  const int number = screenshotNumber++;
-  renderer->RequestScreenshot(path, [this, number, path](bool saved, const std::string& error) {
-    if (saved) return;
-    App().ReportFailedSave("screenshot \"" + path + "\"", error);
-    if (screenshotNumber == number + 1) screenshotNumber = number;
-  });
+  const SpriteDef* cursor = shown.graphics ? shown.graphics->SpriteAt(SpriteIndex("Cursor")) : nullptr;
+  if (!shown.hasPointer || !cursor) return;
+  renderer.DrawSpriteDef(*cursor, static_cast<float>(shown.pointerX), static_cast<float>(shown.pointerY), 240);
 }

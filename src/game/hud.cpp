@@ -4,7 +4,6 @@
 #include <numeric>
 #include <string>
 
-#include "app/application.h"
 #include "game/game.h"
 #include "game/messages.h"
 #include "render/graphics_table.h"
@@ -34,7 +33,7 @@ void DrawWeaponBar(const Soldier& player, Renderer& renderer, const GraphicsTabl
   }
 }
 
-void DrawPlayerBlock(const Soldier& player, Game& game, Renderer& renderer, const GraphicsTable* sprites) {
+void DrawPlayerBlock(const Soldier& player, const Game& game, Renderer& renderer, const GraphicsTable* sprites) {
   DrawWeaponBar(player, renderer, sprites);
   Font* font = game.SmallFont();
 
@@ -65,55 +64,46 @@ void DrawPlayerBlock(const Soldier& player, Game& game, Renderer& renderer, cons
   }
 }
 
-void RunCentreMessage(Game& game, Renderer* renderer, float sf) {
+void DrawCentreMessage(const Game& game, Renderer& renderer) {
   if (game.centreMessageTimer <= 0.0f || game.quitPrompt) return;
-  game.centreMessageTimer = std::max(0.0f, game.centreMessageTimer - 2.0f * sf);
-  if (renderer)
-    renderer->DrawTextInRect(game.SmallFont(), {0, 0, 800, 600},
-                             Colour(0, 0, 0, CentreMessageAlpha(game.centreMessageTimer)), "%s",
-                             game.centreMessage.c_str());
+  renderer.DrawTextInRect(game.SmallFont(), {0, 0, 800, 600},
+                          Colour(0, 0, 0, CentreMessageAlpha(game.centreMessageTimer)), "%s",
+                          game.centreMessage.c_str());
 }
 
-void RunScoreboard(Game& game, Renderer* renderer) {
-  std::vector<int>& order = game.scoreboardOrder;
-  RankSoldiers(game.soldiers, order);
-  if (!renderer || game.arcadeMode) return;
+void DrawScoreboard(const Game& game, Renderer& renderer) {
+  if (game.arcadeMode) return;
+  const std::vector<int>& order = game.scoreboardOrder;
   // The leader is written last, at the top of the column rising from the bottom.
   int y = 584 - 14 * (static_cast<int>(order.size()) - 1);
-  const std::string& playerName = App().PlayerName();
   for (const int slot : order) {
     const Soldier& soldier = game.soldiers[slot];
     Font* font = slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont();
     // A name may hold '%', so it is an argument, never part of the format.
-    renderer->DrawText(font, 8, y, Colour(0, 0, 0, soldier.alive ? 200 : 100), "%s: %d",
-                       soldier.GetName(playerName).c_str(), soldier.frags);
+    renderer.DrawText(font, 8, y, Colour(0, 0, 0, soldier.alive ? 200 : 100), "%s: %d",
+                      soldier.GetName(game.playerName).c_str(), soldier.frags);
     y += 14;
   }
 }
 
-void DrawTeamScores(Game& game, Renderer& renderer) {
+void DrawTeamScores(const Game& game, Renderer& renderer) {
   const int blue = game.teamScores[Game::kBlue];
   const int red = game.teamScores[Game::kRed];
   const bool blueLeads = blue > red;
   renderer.DrawText(blueLeads ? game.SmallBoldFont() : game.SmallFont(), 8, blueLeads ? 566 : 580, kBlueScore,
-                    "Score: %d/%d", blue, game.fragLimit);
+                    "Score: %d/%d", blue, game.GetFragLimit());
   renderer.DrawText(blueLeads ? game.SmallFont() : game.SmallBoldFont(), 8, blueLeads ? 580 : 566, kRedScore,
-                    "Score: %d/%d", red, game.fragLimit);
+                    "Score: %d/%d", red, game.GetFragLimit());
 }
 
-void RunChatLines(Game& game, Renderer* renderer, float sf) {
-  game.chatLinesTimer -= sf;
-  if (game.chatLinesTimer < 0.0f) {
-    game.chatLinesTimer = kChatLineTime;
-    ScrollChatLines(game.chatLines);
-  }
-  if (!renderer || game.arcadeMode) return;
+void DrawChatLines(const Game& game, Renderer& renderer) {
+  if (game.arcadeMode) return;
   for (int i = 0; i < kChatLineCount; ++i) {
     const std::string& line = game.chatLines[i];
     if (line.empty()) continue;
     const bool kill = IsKillLine(line);
-    renderer->DrawText(kill ? game.SmallBoldFont() : game.SmallFont(), 160, 40 + 14 * i, kChatColour, "%s",
-                       line.c_str() + (kill ? 1 : 0));
+    renderer.DrawText(kill ? game.SmallBoldFont() : game.SmallFont(), 160, 40 + 14 * i, kChatColour, "%s",
+                      line.c_str() + (kill ? 1 : 0));
   }
 }
 
@@ -132,15 +122,25 @@ void RankSoldiers(std::vector<Soldier>& soldiers, std::vector<int>& order) {
   for (std::size_t i = 0; i < order.size(); ++i) soldiers[order[i]].rank = static_cast<int>(i) + 1;
 }
 
-void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float sf) {
-  if (renderer && !game.soldiers.empty() && game.Followed().alive)
-    DrawPlayerBlock(game.Followed(), game, *renderer, sprites);
-  RunCentreMessage(game, renderer, sf);
+void StepHud(Game& game, float sf) {
+  if (game.centreMessageTimer > 0.0f && !game.quitPrompt)
+    game.centreMessageTimer = std::max(0.0f, game.centreMessageTimer - 2.0f * sf);
+  if (!game.teamGame) RankSoldiers(game.soldiers, game.scoreboardOrder);
+  game.chatLinesTimer -= sf;
+  if (game.chatLinesTimer < 0.0f) {
+    game.chatLinesTimer = kChatLineTime;
+    ScrollChatLines(game.chatLines);
+  }
+}
+
+void DrawHud(const Game& game, Renderer& renderer, const GraphicsTable* sprites) {
+  if (!game.soldiers.empty() && game.Followed().alive) DrawPlayerBlock(game.Followed(), game, renderer, sprites);
+  DrawCentreMessage(game, renderer);
   if (!game.teamGame)
-    RunScoreboard(game, renderer);
-  else if (renderer)
-    DrawTeamScores(game, *renderer);
-  RunChatLines(game, renderer, sf);
+    DrawScoreboard(game, renderer);
+  else
+    DrawTeamScores(game, renderer);
+  DrawChatLines(game, renderer);
 }
 
 int WeaponBarLeft(int weaponCount) { return 400 - (weaponCount * kWeaponSpacing) / 2; }

@@ -12,10 +12,12 @@ class Soldier;
 // worse. The order's storage is reused from frame to frame.
 void RankSoldiers(std::vector<Soldier>& soldiers, std::vector<int>& order);
 
+// The HUD's part of a frame's step: the centre message fades, the free-for-all ranks are
+// worked out and the chat lines scroll, whether or not anything is shown.
+void StepHud(Game& game, float speedFactor);
 // The HUD over the world: the player's weapons and vital statistics, the centre message, the
-// scores and the chat lines. Ranks are worked out and the message timers run even when there
-// is nothing to draw on (renderer or sprites null).
-void RunHud(Game& game, Renderer* renderer, const GraphicsTable* sprites, float speedFactor);
+// scores and the chat lines. Without sprites the weapon bar is left out.
+void DrawHud(const Game& game, Renderer& renderer, const GraphicsTable* sprites);
 
 // Left end of the weapon bar for that many weapons.
 int WeaponBarLeft(int weaponCount);

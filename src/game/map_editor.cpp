@@ -4,12 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/application.h"
 #include "app/geometry.h"
 #include "game/game.h"
 #include "game/powerups.h"
 #include "input/input.h"
-#include "platform/window.h"
 #include "render/renderer.h"
 #include "weapons/weapon_table.h"
 
@@ -95,7 +93,7 @@ void MapEditor::PlaceCursor(int x, int y) {
 }
 
 void MapEditor::ReadCursor() {
-  if (const platform::Window* window = App().Window()) PlaceCursor(window->CursorX(), window->CursorY());
+  if (game->Shown().hasPointer) PlaceCursor(game->Shown().pointerX, game->Shown().pointerY);
 }
 
 WorldPoint MapEditor::CursorWorld() const {
@@ -107,15 +105,15 @@ WorldPoint MapEditor::CursorWorld() const {
 
 void MapEditor::Frame() {
   ReadCursor();
-  const float sf = App().SpeedFactor();
+  const float sf = game->SpeedFactor();
   ScrollAtEdges(sf);
   // The camera takes the centre from before this frame's glide.
   game->camera.SetPosition(std::trunc(viewCentre.x - 400.0f), std::trunc(viewCentre.y - 300.0f));
   GlideView(sf);
 
   GameMap& map = game->map;
-  Renderer* renderer = App().Renderer();
-  const InputSystem* input = App().Input();
+  Renderer* renderer = game->camera.GetRenderer();
+  const InputSystem* input = game->Shown().keyboard;
   if (renderer && input && input->IsKeyDown(kKeyG) && map.quadtree.root())
     map.drawQuadtree(game->camera, *renderer, true);
   map.draw(game->camera);
@@ -123,6 +121,7 @@ void MapEditor::Frame() {
   const WorldPoint p = CursorWorld();
   DrawSpawnPoints(p);
   for (const Powerup& powerup : map.powerups) DrawPowerupInEditor(powerup, *game, p);
+  DrawCheckMarks();
 
   if (dragging) {
     FollowDrag(p);
@@ -291,6 +290,19 @@ void MapEditor::DrawSpawnPoints(WorldPoint p) {
   }
 }
 
+void MapEditor::DrawCheckMarks() {
+  const Colour ink(220, 0, 0, 230);
+  for (const MapCheckMark& mark : checkMarks) {
+    const WorldPoint at = mark.at;
+    game->camera.DrawLine(at.x - 6, at.y - 6, at.x + 6, at.y + 6, ink, ink);
+    game->camera.DrawLine(at.x - 6, at.y + 6, at.x + 6, at.y - 6, ink, ink);
+    // Centred above the cross, as the spawn points' labels are.
+    const TextRect rect{static_cast<int>(at.x - 5), static_cast<int>(at.y - 24), static_cast<int>(at.x + 5),
+                        static_cast<int>(at.y - 7)};
+    game->camera.PrintInRect(game->SmallFont(), rect, ink, "%s", mark.what.c_str());
+  }
+}
+
 void MapEditor::DrawGuides() {
   Camera& camera = game->camera;
   if (mode == kPlatformMode) {
@@ -306,7 +318,7 @@ void MapEditor::DrawGuides() {
 }
 
 void MapEditor::DrawModeList() {
-  Renderer* renderer = App().Renderer();
+  Renderer* renderer = game->camera.GetRenderer();
   if (!renderer) return;
   for (int i = 0; i < kModeCount; ++i) {
     std::string text = kModeNames[i];

@@ -1,4 +1,7 @@
 #pragma once
+#include <vector>
+
+#include "game/map_check.h"
 #include "map/geometry.h"
 
 class Game;
@@ -58,6 +61,8 @@ class MapEditor {
   WorldPoint viewTarget{0.0f, 0.0f};
   bool closing = false;
   int bounceLevel = 0;
+  // What the last map check found, drawn over the map until the next check.
+  std::vector<MapCheckMark> checkMarks;
 
  private:
   void ReadCursor();
@@ -69,6 +74,7 @@ class MapEditor {
   void DrawSpawnPoints(WorldPoint p);
   void DrawGuides();
   void DrawModeList();
+  void DrawCheckMarks();
 
   Game* game;
   int cursorX = 400;

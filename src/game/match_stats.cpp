@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "map/powerup.h"
+#include "map/state_archive.h"
 
 namespace {
 
@@ -182,4 +183,36 @@ std::string FormatMatchStats(const MatchStats& stats, const MatchHeader& header,
             " taken=" + std::to_string(stats.PowerupTakes(i)) + " item=" + p.itemName + "\n";
   }
   return text;
+}
+
+void MatchStats::Transfer(StateArchive& archive) {
+  for (SoldierStats& s : soldiers) {
+    archive.Field(s.deaths);
+    archive.Field(s.suicides);
+    archive.Field(s.shots);
+    archive.Field(s.hits);
+    archive.Field(s.heldTime);
+    archive.Field(s.powerups);
+    archive.Field(s.aliveTime);
+    archive.Field(s.jetTime);
+    archive.Field(s.jetBursts);
+    archive.Field(s.distance);
+    archive.Field(s.highest);
+    archive.Field(s.everAlive);
+    archive.Field(s.longestStill);
+    archive.Field(s.lives);
+    archive.Field(s.stuckLives);
+  }
+  for (Life& life : lives) {
+    archive.Field(life.started);
+    archive.Field(life.last);
+    archive.Field(life.wasJetting);
+    archive.Field(life.stillBox);
+    archive.Field(life.still);
+    archive.Field(life.roamBox);
+    archive.Field(life.roam);
+    archive.Field(life.stuck);
+  }
+  for (int& takes : powerupTakes) archive.Field(takes);
+  archive.Field(gameTime);
 }

@@ -6,6 +6,7 @@
 #include "map/geometry.h"
 
 struct Powerup;
+class StateArchive;
 
 // What one soldier did over a match. Times are in speed-factor units (80 to a second).
 struct SoldierStats {
@@ -65,6 +66,8 @@ class MatchStats {
   const SoldierStats& Of(int slot) const { return soldiers.at(slot); }
   int PowerupTakes(int index) const { return index >= 0 && index < int(powerupTakes.size()) ? powerupTakes[index] : 0; }
   int SoldierCount() const { return static_cast<int>(soldiers.size()); }
+  // Every count so far, written or read back into counts already sized for the same match.
+  void Transfer(StateArchive& archive);
 
  private:
   // Where the current life of a soldier stands.

@@ -93,17 +93,14 @@ int UpdatePowerup(Powerup& powerup, Game& game) {
     powerup.respawnTimer = kPowerupRespawnTime;
   }
 
-  // Also in the frame it was taken, so it shows one last time.
   StepPulse(powerup, sf);
-  DrawPowerup(powerup, game);
   return taker;
 }
 
-void DrawPowerup(const Powerup& powerup, Game& game) {
+void DrawPowerup(const Powerup& powerup, const Game& game, Camera& camera) {
   const PowerupLook look = InGameLook(powerup, game.weaponTable, game.worldSprites);
   if (look.drawn)
-    game.camera.DrawSprite(look.sprite, powerup.position.x, powerup.position.y, look.scale, look.scale, look.alpha,
-                           0.0f);
+    camera.DrawSprite(look.sprite, powerup.position.x, powerup.position.y, look.scale, look.scale, look.alpha, 0.0f);
 }
 
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor) {

@@ -6,6 +6,7 @@
 #include "map/geometry.h"
 #include "map/powerup.h"
 
+class Camera;
 class Game;
 class Soldier;
 class Weapon;
@@ -34,10 +35,10 @@ struct PowerupLook {
 };
 
 // One game frame: an absent powerup counts down to appearing; a present one is taken by the
-// nearest living soldier within reach, pulses and draws itself. The taker's slot, or -1.
+// nearest living soldier within reach and pulses. The taker's slot, or -1.
 int UpdatePowerup(Powerup& powerup, Game& game);
-// A present powerup as it looks in play, without a step.
-void DrawPowerup(const Powerup& powerup, Game& game);
+// A present powerup as it looks in play.
+void DrawPowerup(const Powerup& powerup, const Game& game, Camera& camera);
 // The editor's view of a powerup, present or not; cursor is the pointer's world position.
 void DrawPowerupInEditor(const Powerup& powerup, Game& game, WorldPoint cursor);
 

@@ -96,7 +96,7 @@ void PutFrame(ByteWriter& out, const FrameInput& frame, bool withPeers) {
   }
 }
 
-void ReadFrame(FieldReader& in, FrameInput& frame, std::uint32_t version) {
+void ReadFrame(FieldReader& in, FrameInput& frame, bool network) {
   frame.rawFactor = in.F32("a frame's speed factor");
   frame.timeScale = in.F32("a frame's time scale");
   frame.framesPerSecond = in.I32("a frame's frame rate");
@@ -111,14 +111,14 @@ void ReadFrame(FieldReader& in, FrameInput& frame, std::uint32_t version) {
   frame.events.resize(count);
   for (GameEvent& event : frame.events) {
     const std::uint32_t kind = in.U32("an event");
-    const std::uint32_t lastKind = version >= 2 ? GameEvent::kLeave : GameEvent::kConsole;
+    const std::uint32_t lastKind = network ? GameEvent::kLeave : GameEvent::kConsole;
     if (kind < GameEvent::kCommand || kind > lastKind) in.Fail("an event of unknown kind " + std::to_string(kind));
     event.kind = static_cast<GameEvent::Kind>(kind);
     event.code = in.I32("an event");
     event.line = in.Text("an event's line", kMaxText);
     if (in.Failed()) return;
   }
-  if (version < 2) return;
+  if (!network) return;
   const std::uint32_t peers = in.U32("a frame's other humans");
   if (in.Failed()) return;
   // A peer takes at least its held actions and its command count.
@@ -159,7 +159,7 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   ByteWriter out;
   const bool network = !replay.humanNames.empty();
   out.u32(kMagic);
-  out.u32(network ? Replay::kFormatVersion : Replay::kSinglePlayerVersion);
+  out.u32(Replay::kFormatVersion);
   PutText(out, replay.programVersion);
   PutText(out, replay.recordedAt);
   PutText(out, replay.mapFile);
@@ -174,9 +174,10 @@ std::vector<std::uint8_t> EncodeReplay(const Replay& replay) {
   out.u32(replay.settings.arcadeMode);
   PutText(out, replay.settings.playerName);
   out.i32(replay.settings.botSkill);
+  out.i32(replay.settings.botRules);
   PutText(out, replay.stopReason);
+  out.u32(static_cast<std::uint32_t>(replay.humanNames.size()));
   if (network) {
-    out.u32(static_cast<std::uint32_t>(replay.humanNames.size()));
     for (const std::string& name : replay.humanNames) PutText(out, name);
     out.i32(replay.localSlot);
   }
@@ -206,12 +207,13 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
     return false;
   }
   const std::uint32_t version = in.U32("the format version");
-  if (!in.Failed() && (version < Replay::kSinglePlayerVersion || version > Replay::kFormatVersion)) {
+  if (!in.Failed() && (version < Replay::kFirstVersion || version > Replay::kFormatVersion)) {
     error = "format version " + std::to_string(version) + ", this program plays versions " +
-            std::to_string(Replay::kSinglePlayerVersion) + " to " + std::to_string(Replay::kFormatVersion);
+            std::to_string(Replay::kFirstVersion) + " to " + std::to_string(Replay::kFormatVersion);
     return false;
   }
   Replay read;
+  read.formatVersion = version;
   read.programVersion = in.Text("the program version", kMaxText);
   read.recordedAt = in.Text("the recording time", kMaxText);
   read.mapFile = in.Text("the map name", kMaxText);
@@ -226,11 +228,18 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
   read.settings.arcadeMode = in.U32("the settings") != 0;
   read.settings.playerName = in.Text("the player name", kMaxText);
   read.settings.botSkill = in.I32("the settings");
+  // Before version 3 every game was played by the first rules.
+  read.settings.botRules = version >= 3 ? in.I32("the bot rules") : static_cast<int>(BotRules::kFirst);
+  BotRules rules;
+  if (!in.Failed() && !BotRulesFromNumber(read.settings.botRules, rules))
+    in.Fail("bot rules " + std::to_string(read.settings.botRules) + ", newer than this program's");
   read.stopReason = in.Text("the stop reason", kMaxText);
   if (!in.Failed() && (read.maxClients < 1 || read.maxClients > kMaxClients))
     in.Fail("a client count of " + std::to_string(read.maxClients));
-  if (version >= 2) {
-    const std::uint32_t humans = in.U32("the human count");
+  // Version 2 is always a network game; from version 3 on a count of 0 is a game with one
+  // player.
+  const std::uint32_t humans = version >= 2 ? in.U32("the human count") : 0;
+  if (humans > 0 || version == 2) {
     if (!in.Failed() && (humans < 1 || humans > kMaxHumans || humans > static_cast<std::uint32_t>(read.maxClients)))
       in.Fail(std::to_string(humans) + " humans");
     for (std::uint32_t i = 0; i < humans && !in.Failed(); ++i)
@@ -260,7 +269,7 @@ bool DecodeReplay(const std::vector<std::uint8_t>& bytes, Replay& replay, std::s
   }
   for (std::uint32_t i = 0; i < frameCount && !in.Failed(); ++i) {
     read.frames.emplace_back();
-    ReadFrame(in, read.frames.back(), version);
+    ReadFrame(in, read.frames.back(), !read.humanNames.empty());
     if (!in.Failed() && read.frames.back().peers.size() + 1 > std::max<std::size_t>(read.humanNames.size(), 1))
       in.Fail("a frame has more humans than the game");
     if (Replay::ChecksumAfter(i)) {
@@ -385,4 +394,9 @@ std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState) {
   }
   hash = MixValue(hash, static_cast<std::uint64_t>(game.worldObjects.Size()));
   return MixValue(hash, generatorState);
+}
+
+std::uint64_t MatchChecksum(Game& game, std::uint32_t formatVersion) {
+  if (formatVersion < Replay::kSnapshotChecksumVersion) return WorldChecksum(game, game.random.State());
+  return game.PlayChecksum();
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bots/bot_skill.h"
 #include "game/frame_input.h"
 
 class Game;
@@ -16,6 +17,8 @@ struct ReplaySettings {
   std::string playerName = "Player";
   // The bots' level at the start; changes during the game are recorded as commands.
   int botSkill = 1;
+  // The brain's rules (BotRules); files older than version 3 played by the first ones.
+  int botRules = static_cast<int>(kLatestBotRules);
 
   bool operator==(const ReplaySettings&) const = default;
 };
@@ -31,12 +34,17 @@ struct ReplayScore {
 
 // A recorded game: how it started, and what came from outside in every frame of play.
 struct Replay {
-  // Version 2 adds the other humans of a network game; a game with none is written as version 1.
-  static constexpr std::uint32_t kFormatVersion = 2;
-  static constexpr std::uint32_t kSinglePlayerVersion = 1;
+  // Version 2 added the other humans of a network game; version 3, written for every game,
+  // adds the brain's rules and counts the humans in games with one player too; version 4
+  // takes its checksums over the whole match's snapshot.
+  static constexpr std::uint32_t kFormatVersion = 4;
+  static constexpr std::uint32_t kFirstVersion = 1;
+  static constexpr std::uint32_t kSnapshotChecksumVersion = 4;
   // A checksum of the world follows every this many frames.
   static constexpr int kChecksumInterval = 80;
 
+  // The version the file was written in, which says how its checksums were taken.
+  std::uint32_t formatVersion = kFormatVersion;
   std::string programVersion;
   std::string recordedAt;  // local date and time, "2026-12-13 02:16:41"
   std::string mapFile;
@@ -90,6 +98,10 @@ bool IsAutomaticReplayName(const std::string& name);
 // Of these file names, the automatically named replays beyond the newest `keep`, oldest first.
 std::vector<std::string> ReplaysBeyond(std::vector<std::string> names, std::size_t keep);
 
-// What must come out the same when a replay is in step: every soldier's position, velocity,
-// health, armour, ammunition and score, the number of world objects, and the generator.
+// What must come out the same when a replay is in step, as files before version 4 took it:
+// every soldier's position, velocity, health, armour, ammunition and score, the number of
+// world objects, and the generator.
 std::uint64_t WorldChecksum(const Game& game, std::uint32_t generatorState);
+// The checksum of a replay or network game of that format version: from version 4 on, over
+// the match's whole snapshot, so any drift shows at the next checksum.
+std::uint64_t MatchChecksum(Game& game, std::uint32_t formatVersion);

@@ -1,7 +1,6 @@
 #include "game/results.h"
 
 #include "anim/skeleton.h"
-#include "app/application.h"
 #include "app/random.h"
 #include "console/console.h"
 #include "game/game.h"
@@ -92,7 +91,7 @@ void DrawFigure(Game& game, int place, Renderer& renderer, const SpriteDef* head
   const TextRect tag{static_cast<int>(neck.x - 12.0f), static_cast<int>(neck.y - 20.0f),
                      static_cast<int>(neck.x + 12.0f), static_cast<int>(neck.y - 12.0f)};
   renderer.DrawTextInRect(soldier.slot == game.LocalSlot() ? game.SmallBoldFont() : game.SmallFont(), tag, where.name,
-                          "%s", soldier.GetName(App().PlayerName()).c_str());
+                          "%s", soldier.GetName(game.playerName).c_str());
 }
 
 }  // namespace
@@ -137,12 +136,13 @@ void DrawResults(Game& game, const ResultsScene& scene, Renderer& renderer, cons
                           "Press Escape to return to the main menu.");
 }
 
-void Game::RunResultsFrame() {
-  Renderer* renderer = App().Renderer();
+void Game::RunResultsFrame(float speedFactor) {
+  shown = view ? view() : FrameView{};
+  Renderer* renderer = shown.renderer;
   if (!renderer) return;
   renderer->BeginFrame();
-  DrawResults(*this, App().Results(), *renderer, App().Graphics(), App().SpeedFactor());
+  DrawResults(*this, *results, *renderer, shown.graphics, speedFactor);
   // The console still takes keys here, so it is shown as well.
-  if (Console* console = App().Console()) console->Draw(*renderer);
+  if (shown.console) shown.console->Draw(*renderer);
   renderer->EndFrame();
 }

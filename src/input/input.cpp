@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "app/application.h"
 #include "console/console.h"
 #include "platform/files.h"
 
@@ -50,9 +49,12 @@ constexpr const char* kShippedBindings[] = {
     "Jump=Numpad0",       "FirePrimary=Space", "FireSecondary=RightAlt", "NextWeapon=RightShift",
     "PrevWeapon=Numpad2", "Jet=Numpad1",       "DropJetpack=Enter"};
 
+// Keys the open console takes for itself: those that type (the characters come as text, in the
+// keyboard's layout) and those that edit the line. The keypad types digits too.
 bool IsConsoleTypingKey(int k) {
   return key::IsLetter(k) || key::IsDigit(k) || k == key::kSpace || k == key::kEnter || k == key::kPeriod ||
-         k == key::kBackspace || k == key::kUpArrow || k == key::kDownArrow || k == key::kTab;
+         k == key::kBackspace || k == key::kUpArrow || k == key::kDownArrow || k == key::kTab ||
+         (k >= key::kNumpadPlus && k < key::kGrave);
 }
 
 bool IsShiftKey(int k) { return k == key::kLeftShift || k == key::kRightShift; }
@@ -62,8 +64,8 @@ bool IsConsoleKey(int k) { return IsConsoleTypingKey(k) || IsShiftKey(k) || k ==
 
 }  // namespace
 
-InputSystem::InputSystem(platform::Window* window) : window(window) {
-  if (!InitialiseDevice()) App().Log("Error while initializing DirectInput.");
+InputSystem::InputSystem(platform::Window* window, LogSink log) : window(window), log(std::move(log)) {
+  if (!InitialiseDevice()) LogTo(this->log, "Error while initializing DirectInput.");
   scanCodeOfKey = kScanCodeOfKey;
   for (int k = 1; k <= key::kCount; ++k) keyOfScanCode[scanCodeOfKey[k]] = k;
   actionKey = kDefaultActionKeys;
@@ -79,7 +81,7 @@ InputSystem::InputSystem(platform::Window* window) : window(window) {
 InputSystem::~InputSystem() { ShutdownDevice(); }
 
 bool InputSystem::InitialiseDevice() {
-  App().Log("Initializing DirectInput...");
+  LogTo(log, "Initializing DirectInput...");
   keyboard = std::make_unique<platform::KeyboardDevice>(window);
   if (!keyboard->Acquire()) {
     ShutdownDevice();
@@ -89,7 +91,7 @@ bool InputSystem::InitialiseDevice() {
 }
 
 void InputSystem::ShutdownDevice() {
-  App().Log("Shutting down DirectInput...");
+  LogTo(log, "Shutting down DirectInput...");
   if (keyboard) keyboard->Unacquire();
   keyboard.reset();
 }
@@ -103,7 +105,7 @@ void InputSystem::LoadBindings(const std::string& path) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
     // A line naming no known action or key would otherwise rebind or unbind something by accident.
-    if (!ApplyBinding(line)) App().Log("Ignored line %d of %s: \"%s\"", number, path.c_str(), line.c_str());
+    if (!ApplyBinding(line)) LogTo(log, "Ignored line %d of %s: \"%s\"", number, path.c_str(), line.c_str());
   }
 }
 
@@ -172,7 +174,6 @@ void InputSystem::AttachCommandCodes() {
 void InputSystem::Update(Console* console, KeyEventTarget& target) {
   if (!keyboard) return;
   keyboard->Poll();
-  const std::array<std::uint8_t, 256> previousState = keyState;
   keyState = keyboard->State();
   if (!keyboard->TakeEvents(events)) {
     // The device was lost (the window lost the focus): take it back and skip this frame's events.
@@ -180,8 +181,6 @@ void InputSystem::Update(Console* console, KeyEventTarget& target) {
     keyState = keyboard->State();
     return;
   }
-  // Shift is judged as of each typed key, so a capital typed within one frame stays a capital.
-  stateAtEvent = previousState;
   HoldBackConsoleKeys(console);
   for (const platform::KeyboardDevice::Event& event : events) Dispatch(event, console, target);
   if (window)
@@ -262,7 +261,6 @@ void InputSystem::HoldBackConsoleKeys(const Console* console) {
 void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console* console, KeyEventTarget& target) {
   if (event.scanCode < 0 || event.scanCode > 255) return;
   const int k = keyOfScanCode[event.scanCode];
-  if (IsShiftKey(k)) stateAtEvent[event.scanCode] = event.pressed ? 0x80 : 0;
   if (!event.pressed) {
     target.HandleKeyUp(k);
     return;
@@ -271,9 +269,7 @@ void InputSystem::Dispatch(const platform::KeyboardDevice::Event& event, Console
   if (k == key::kGrave) {
     if (console) console->Toggle();
   } else if (consoleOpen && IsConsoleTypingKey(k)) {
-    const bool shift = ((stateAtEvent[scanCodeOfKey[key::kLeftShift]] | stateAtEvent[scanCodeOfKey[key::kRightShift]]) &
-                        platform::KeyboardDevice::kKeyDownBit) != 0;
-    console->HandleKey(k, shift);
+    console->HandleKey(k);
   } else if (commandOnPress[event.scanCode] != 0 && target.AcceptsCommands() && !(consoleOpen && IsShiftKey(k))) {
     // A Shift typed for a capital must not also switch weapons.
     target.HandleCommand(commandOnPress[event.scanCode]);

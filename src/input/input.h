@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/log.h"
 #include "platform/gamepad.h"
 #include "platform/keyboard_device.h"
 
@@ -112,7 +113,8 @@ class InputSystem {
   static constexpr const char* kBindingsPath = "Data\\binds.cfg";
 
   // A null window gives a device fed by hand (tests).
-  explicit InputSystem(platform::Window* window);
+  // Lines about the keyboard device and ignored bindings go to log.
+  explicit InputSystem(platform::Window* window, LogSink log = {});
   ~InputSystem();
   InputSystem(const InputSystem&) = delete;
   InputSystem& operator=(const InputSystem&) = delete;
@@ -176,9 +178,9 @@ class InputSystem {
   void DispatchPad(const platform::PadEvent& event, Console* console, KeyEventTarget& target);
 
   platform::Window* window;
+  LogSink log;
   std::unique_ptr<platform::KeyboardDevice> keyboard;
   std::array<std::uint8_t, 256> keyState{};
-  std::array<std::uint8_t, 256> stateAtEvent{};  // the Shift keys as of the event being dispatched
   std::array<int, 256> commandOnPress{};
   std::array<bool, 256> heldBack{};
   std::array<int, 256> padHeld{};                        // pad controls holding each scan code

@@ -1,5 +1,6 @@
 #include "net/packets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -9,7 +10,7 @@ namespace net {
 namespace {
 
 // The first byte of every packet; the order of the variant's types, from 1.
-enum : std::uint8_t { kHello = 1, kLobby, kStart, kInput, kFrameSet, kChecksum, kChat, kEnd };
+enum : std::uint8_t { kHello = 1, kLobby, kStart, kInputs, kFrames, kChecksum, kChat, kEnd };
 
 constexpr std::uint32_t kAllActions = (1u << kActionCount) - 1;
 constexpr std::int32_t kMaxClients = 128;
@@ -36,6 +37,18 @@ class Writer {
     U8(static_cast<std::uint8_t>(input.commands.size()));
     bytes.insert(bytes.end(), input.commands.begin(), input.commands.end());
   }
+  // A column of values as runs of equal ones, (length, value) each: inputs change seldom from
+  // one frame to the next, so a message repeating a dozen frames costs little more than one.
+  template <typename T, typename PutValue>
+  void Runs(const std::vector<T>& column, PutValue put) {
+    for (std::size_t i = 0; i < column.size();) {
+      std::size_t length = 1;
+      while (i + length < column.size() && length < 255 && column[i + length] == column[i]) ++length;
+      U8(static_cast<std::uint8_t>(length));
+      put(column[i]);
+      i += length;
+    }
+  }
   std::vector<std::uint8_t> bytes;
 };
 
@@ -48,6 +61,7 @@ class Reader {
   bool Failed() const { return !error.empty(); }
   const std::string& Error() const { return error; }
   bool AtEnd() const { return at == end; }
+  void SkipRest() { at = end; }
   void Fail(const std::string& reason) {
     if (error.empty()) error = reason;
   }
@@ -89,11 +103,17 @@ class Reader {
     if (!Take(length, what)) return {};
     return std::string(reinterpret_cast<const char*>(at - length), length);
   }
-  // A name, a chat line or a reason: text players may see.
+  // A name or a reason: text players may see.
   std::string Text(const char* what, std::size_t limit) {
     std::string text = Bytes(what, limit);
     if (!Failed() && (text.empty() || !IsAcceptableText(text, limit)))
       Fail(std::string(what) + " is empty, unprintable or holds '%'");
+    return text;
+  }
+  // A chat line: any printable text.
+  std::string Line(const char* what, std::size_t limit) {
+    std::string text = Bytes(what, limit);
+    if (!Failed() && (text.empty() || !IsPrintableText(text, limit))) Fail(std::string(what) + " is empty or unprintable");
     return text;
   }
   std::uint32_t Frame() {
@@ -103,10 +123,22 @@ class Reader {
       Fail("frame " + std::to_string(frame) + " is too far from frame " + std::to_string(currentFrame));
     return frame;
   }
+  // Runs written by Writer::Runs, whose lengths must add up to count exactly.
+  template <typename T, typename GetValue>
+  std::vector<T> Runs(std::size_t count, GetValue get) {
+    std::vector<T> column;
+    while (column.size() < count && !Failed()) {
+      const std::uint8_t length = U8("a run's length");
+      if (!Failed() && (length == 0 || column.size() + length > count)) Fail("the runs do not add up");
+      T value = get();
+      if (!Failed()) column.insert(column.end(), length, value);
+    }
+    return column;
+  }
   PlayerInput Input() {
     PlayerInput input;
     input.heldActions = U32("the held actions");
-    if (!Failed() && (input.heldActions & ~kAllActions) != 0) Fail("held actions name no action");
+    if (!Failed() && (input.heldActions & ~kAllActions) != 0) Fail("an unknown action is held");
     const std::uint8_t count = U8("the command count");
     if (!Failed() && count > kMaxCommandsPerFrame) Fail(std::to_string(count) + " commands in one frame");
     for (std::uint8_t i = 0; i < count && !Failed(); ++i) {
@@ -166,18 +198,37 @@ void Put(Writer& out, const Start& start) {
   out.I32(start.inputDelay);
 }
 
-void Put(Writer& out, const Input& input) {
-  out.U8(kInput);
-  out.U32(input.frame);
-  out.Input(input.input);
+void Put(Writer& out, const Inputs& inputs) {
+  out.U8(kInputs);
+  out.U32(inputs.framesHeld);
+  out.U32(inputs.first);
+  out.U8(static_cast<std::uint8_t>(inputs.inputs.size()));
+  out.Runs(inputs.inputs, [&out](const PlayerInput& input) { out.Input(input); });
 }
 
-void Put(Writer& out, const FrameSet& set) {
-  out.U8(kFrameSet);
-  out.U32(set.frame);
-  out.U8(static_cast<std::uint8_t>(set.inputs.size()));
-  for (const PlayerInput& input : set.inputs) out.Input(input);
-  out.U32(set.leaving);
+// The sets by column: each slot's inputs, the leavers and the delay, each as runs.
+void Put(Writer& out, const Frames& frames) {
+  out.U8(kFrames);
+  out.U32(frames.inputsHeld);
+  out.U8(static_cast<std::uint8_t>(frames.waitingFor));
+  out.U32(frames.first);
+  out.U8(static_cast<std::uint8_t>(frames.sets.size()));
+  if (frames.sets.empty()) return;
+  const std::size_t players = frames.sets.front().inputs.size();
+  out.U8(static_cast<std::uint8_t>(players));
+  std::vector<PlayerInput> inputs(frames.sets.size());
+  for (std::size_t slot = 0; slot < players; ++slot) {
+    for (std::size_t i = 0; i < frames.sets.size(); ++i) inputs[i] = frames.sets[i].inputs[slot];
+    out.Runs(inputs, [&out](const PlayerInput& input) { out.Input(input); });
+  }
+  std::vector<std::uint32_t> leaving, delays;
+  for (const FrameSet& set : frames.sets) {
+    leaving.push_back(set.leaving);
+    delays.push_back(static_cast<std::uint32_t>(set.inputDelay));
+  }
+  const auto putByte = [&out](std::uint32_t value) { out.U8(static_cast<std::uint8_t>(value)); };
+  out.Runs(leaving, putByte);
+  out.Runs(delays, putByte);
 }
 
 void Put(Writer& out, const Checksum& checksum) {
@@ -202,9 +253,11 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
     case kHello: {
       Hello hello;
       hello.version = in.U32("the protocol version");
-      if (!in.Failed() && hello.version != kProtocolVersion)
-        in.Fail("protocol version " + std::to_string(hello.version) + ", this program speaks version " +
-                std::to_string(kProtocolVersion));
+      // Another version's hello may say more or less: the version alone is enough to answer it.
+      if (!in.Failed() && hello.version != kProtocolVersion) {
+        in.SkipRest();
+        return hello;
+      }
       hello.name = in.Text("the name", kMaxNameBytes);
       return hello;
     }
@@ -240,21 +293,48 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
       start.inputDelay = in.Ranged("the input delay", kMinInputDelay, kMaxInputDelay);
       return start;
     }
-    case kInput: {
-      Input input;
-      input.frame = in.Frame();
-      input.input = in.Input();
-      return input;
-    }
-    case kFrameSet: {
-      FrameSet set;
-      set.frame = in.Frame();
+    case kInputs: {
+      Inputs inputs;
+      inputs.framesHeld = in.Frame();
+      inputs.first = in.Frame();
       const std::uint8_t count = in.U8("the input count");
-      if (!in.Failed() && (count < 1 || count > kMaxPlayers)) in.Fail(std::to_string(count) + " inputs in a frame");
-      for (std::uint8_t i = 0; i < count && !in.Failed(); ++i) set.inputs.push_back(in.Input());
-      set.leaving = in.U32("the leaving players");
-      if (!in.Failed() && set.leaving >> count != 0) in.Fail("a player who is not there leaves");
-      return set;
+      if (!in.Failed() && count > kMaxFramesPerMessage) in.Fail(std::to_string(count) + " inputs in one message");
+      inputs.inputs = in.Runs<PlayerInput>(count, [&in] { return in.Input(); });
+      return inputs;
+    }
+    case kFrames: {
+      Frames frames;
+      frames.inputsHeld = in.Frame();
+      frames.waitingFor = in.U8("the players waited for");
+      frames.first = in.Frame();
+      const std::uint8_t count = in.U8("the frame count");
+      if (!in.Failed() && count > kMaxFramesPerMessage) in.Fail(std::to_string(count) + " frames in one message");
+      if (in.Failed() || count == 0) return frames;
+      const std::uint8_t players = in.U8("the player count");
+      if (!in.Failed() && (players < 1 || players > kMaxPlayers)) in.Fail(std::to_string(players) + " inputs in a frame");
+      if (!in.Failed() && frames.waitingFor >> players != 0) in.Fail("a player who is not there is waited for");
+      frames.sets.resize(count);
+      for (std::uint8_t slot = 0; slot < players && !in.Failed(); ++slot) {
+        const std::vector<PlayerInput> inputs = in.Runs<PlayerInput>(count, [&in] { return in.Input(); });
+        for (std::size_t i = 0; i < inputs.size(); ++i) frames.sets[i].inputs.push_back(inputs[i]);
+      }
+      const std::vector<std::uint32_t> leaving =
+          in.Runs<std::uint32_t>(count, [&in] { return std::uint32_t{in.U8("the leaving players")}; });
+      if (!in.Failed() && std::any_of(leaving.begin(), leaving.end(), [&](std::uint32_t mask) { return mask >> players != 0; }))
+        in.Fail("a player who is not there leaves");
+      const std::vector<std::uint32_t> delays =
+          in.Runs<std::uint32_t>(count, [&in] { return std::uint32_t{in.U8("the input delay")}; });
+      if (!in.Failed() && std::any_of(delays.begin(), delays.end(), [](std::uint32_t delay) {
+            return delay < static_cast<std::uint32_t>(kMinInputDelay) || delay > static_cast<std::uint32_t>(kMaxInputDelay);
+          }))
+        in.Fail("the input delay is out of range");
+      if (in.Failed()) return frames;
+      for (std::size_t i = 0; i < frames.sets.size(); ++i) {
+        frames.sets[i].frame = frames.first + static_cast<std::uint32_t>(i);
+        frames.sets[i].leaving = leaving[i];
+        frames.sets[i].inputDelay = static_cast<std::int32_t>(delays[i]);
+      }
+      return frames;
     }
     case kChecksum: {
       Checksum checksum;
@@ -265,7 +345,7 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
     case kChat: {
       Chat chat;
       chat.slot = static_cast<std::uint32_t>(in.Ranged("the speaker", 0, kMaxPlayers - 1));
-      chat.text = in.Text("the line", kMaxChatBytes);
+      chat.text = in.Line("the line", kMaxChatBytes);
       return chat;
     }
     case kEnd: {
@@ -301,11 +381,15 @@ bool DecodePacket(const std::vector<std::uint8_t>& bytes, std::uint32_t currentF
   return true;
 }
 
-bool IsAcceptableText(const std::string& text, std::size_t limit) {
+bool IsPrintableText(const std::string& text, std::size_t limit) {
   if (text.size() > limit) return false;
   for (const char c : text)
-    if (c < ' ' || c > '~' || c == '%') return false;
+    if (c < ' ' || c > '~') return false;
   return true;
+}
+
+bool IsAcceptableText(const std::string& text, std::size_t limit) {
+  return IsPrintableText(text, limit) && text.find('%') == std::string::npos;
 }
 
 }  // namespace net

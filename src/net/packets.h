@@ -7,7 +7,7 @@
 
 namespace net {
 
-constexpr std::uint32_t kProtocolVersion = 1;
+constexpr std::uint32_t kProtocolVersion = 2;
 constexpr std::uint16_t kDefaultPort = 24680;
 constexpr int kMaxPlayers = 8;
 constexpr std::size_t kMaxNameBytes = 23;
@@ -20,7 +20,10 @@ constexpr std::size_t kMaxCommandsPerFrame = 16;
 constexpr std::uint32_t kFrameWindow = 400;
 constexpr std::int32_t kMaxFragLimit = 9999;
 constexpr int kMinInputDelay = 2;
-constexpr int kMaxInputDelay = 8;
+// The delay follows the connection; past this (800 ms) the line is too slow to play on.
+constexpr int kMaxInputDelay = 64;
+// One message of inputs or frames carries at most this many; later ones wait for the next.
+constexpr std::size_t kMaxFramesPerMessage = 120;
 
 // One human's share of one frame: the actions held, and the play commands pressed in order.
 struct PlayerInput {
@@ -29,7 +32,8 @@ struct PlayerInput {
   bool operator==(const PlayerInput&) const = default;
 };
 
-// A joining player introduces itself.
+// A joining player introduces itself. A hello of another protocol version carries the version
+// alone: whatever follows it is not read.
 struct Hello {
   std::uint32_t version = kProtocolVersion;
   std::string name;
@@ -65,20 +69,35 @@ struct Start {
   bool operator==(const Start&) const = default;
 };
 
-// A player's input for one frame, to the host.
-struct Input {
-  std::uint32_t frame = 0;
-  PlayerInput input;
-  bool operator==(const Input&) const = default;
-};
-
-// The host's word on one frame: every human's input by slot, and the humans who leave the
-// game (bit n for slot n) and play on as bots from this frame.
+// The host's word on one frame: every human's input by slot, the humans who leave the game
+// (bit n for slot n) and play on as bots from this frame, and the input delay from this frame on.
 struct FrameSet {
   std::uint32_t frame = 0;
   std::vector<PlayerInput> inputs;
   std::uint32_t leaving = 0;
+  std::int32_t inputDelay = kMinInputDelay;
   bool operator==(const FrameSet&) const = default;
+};
+
+// A joining player's inputs from frame `first` on that the host has not acknowledged, and how
+// many of the host's frames it holds. Sent unreliably, every one again until it is acknowledged,
+// so that a lost datagram is made good by the next.
+struct Inputs {
+  std::uint32_t framesHeld = 0;
+  std::uint32_t first = 0;
+  std::vector<PlayerInput> inputs;
+  bool operator==(const Inputs&) const = default;
+};
+
+// The host's frames from `first` on that a joiner has not acknowledged (sets[i] is frame
+// first + i), the first frame whose input the host still lacks from that joiner, and the humans
+// the host waits for (bit n for slot n) when it cannot go on. Unreliable like Inputs.
+struct Frames {
+  std::uint32_t inputsHeld = 0;
+  std::uint32_t waitingFor = 0;
+  std::uint32_t first = 0;
+  std::vector<FrameSet> sets;
+  bool operator==(const Frames&) const = default;
 };
 
 // The world checksum after a frame.
@@ -101,17 +120,19 @@ struct End {
   bool operator==(const End&) const = default;
 };
 
-using Packet = std::variant<Hello, Lobby, Start, Input, FrameSet, Checksum, Chat, End>;
+using Packet = std::variant<Hello, Lobby, Start, Inputs, Frames, Checksum, Chat, End>;
 
 std::vector<std::uint8_t> EncodePacket(const Packet& packet);
 // Reads one packet; false with the reason when it is not one this program sends. Sizes,
 // counts, slots, codes and texts are checked, and frame numbers must lie within
-// kFrameWindow of currentFrame.
+// kFrameWindow of currentFrame. A Frames packet's sets come out numbered.
 bool DecodePacket(const std::vector<std::uint8_t>& bytes, std::uint32_t currentFrame, Packet& packet,
                   std::string& reason);
 
-// A name or a chat line as players may send it: printable, within the limit, and with no '%'
-// that could be taken for a format.
+// A chat line as players may send it: printable ASCII within the limit.
+bool IsPrintableText(const std::string& text, std::size_t limit);
+// A name or a reason: printable, within the limit, and with no '%' that could be taken for a
+// format where names are shown.
 bool IsAcceptableText(const std::string& text, std::size_t limit);
 
 }  // namespace net

@@ -14,7 +14,7 @@ bool Resolve(const std::string& name, std::uint16_t port, ENetAddress& address, 
   address.port = port;
   if (name.empty() || enet_address_set_host_ip(&address, name.c_str()) == 0) return true;
   if (enet_address_set_host(&address, name.c_str()) == 0) return true;
-  error = "unknown address " + name;
+  error = "the address is unknown";
   return false;
 }
 
@@ -50,7 +50,8 @@ std::unique_ptr<NetHost> NetHost::Listen(const std::string& address, std::uint16
   return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
-std::unique_ptr<NetHost> NetHost::Connect(const std::string& address, std::uint16_t port, std::string& error) {
+std::unique_ptr<NetHost> NetHost::Connect(const std::string& address, std::uint16_t port, std::string& error,
+                                          int timeoutMs) {
   if (enet_initialize() != 0) {
     error = "the network cannot start";
     return nullptr;
@@ -67,12 +68,15 @@ std::unique_ptr<NetHost> NetHost::Connect(const std::string& address, std::uint1
     error = "the network cannot start";
     return nullptr;
   }
-  if (!enet_host_connect(host, &target, kChannels, 0)) {
+  ENetPeer* peer = enet_host_connect(host, &target, kChannels, 0);
+  if (!peer) {
     enet_host_destroy(host);
     enet_deinitialize();
     error = "cannot connect to " + address;
     return nullptr;
   }
+  const auto limit = static_cast<enet_uint32>(timeoutMs);
+  enet_peer_timeout(peer, 0, limit, limit);
   return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -88,13 +92,32 @@ bool NetHost::Send(int peer, const std::vector<std::uint8_t>& data, bool reliabl
   return true;
 }
 
+void NetHost::ForgetStaleHandshakes() {
+  if (handshakeMs <= 0) return;
+  const auto limit = static_cast<enet_uint32>(handshakeMs);
+  for (std::size_t i = 0; i < host->peerCount; ++i) {
+    ENetPeer& peer = host->peers[i];
+    const bool halfOpen = peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+                          peer.state == ENET_PEER_STATE_CONNECTION_PENDING ||
+                          peer.state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+    if (halfOpen && peer.timeoutMaximum != limit) enet_peer_timeout(&peer, 0, limit, limit);
+  }
+}
+
 NetEvent NetHost::Poll(int timeoutMs) {
   NetEvent result;
   ENetEvent event;
-  if (enet_host_service(host, &event, static_cast<enet_uint32>(timeoutMs > 0 ? timeoutMs : 0)) <= 0) return result;
+  ForgetStaleHandshakes();
+  const int serviced = enet_host_service(host, &event, static_cast<enet_uint32>(timeoutMs > 0 ? timeoutMs : 0));
+  // Attempts that arrived just now get the short limit before their first retry.
+  ForgetStaleHandshakes();
+  if (serviced <= 0) return result;
   result.peer = static_cast<int>(event.peer - host->peers);
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
+      // ENet drops unreliable packets on its own when the round trip wavers, taking jitter for
+      // congestion; the game sends little and repeats what matters, so it keeps them all.
+      enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
       result.kind = NetEvent::Kind::kConnected;
       break;
     case ENET_EVENT_TYPE_DISCONNECT:
@@ -148,10 +171,14 @@ int NetHost::RoundTripMs(int peer) const {
   return static_cast<int>(host->peers[peer].roundTripTime);
 }
 
-void NetHost::SetTimeout(int peer, int milliseconds) {
+int NetHost::RoundTripVarianceMs(int peer) const {
+  if (peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) return 0;
+  return static_cast<int>(host->peers[peer].roundTripTimeVariance);
+}
+
+void NetHost::SetTimeout(int peer, int minimumMs, int maximumMs) {
   if (peer < 0 || static_cast<std::size_t>(peer) >= host->peerCount) return;
-  const auto limit = static_cast<enet_uint32>(milliseconds);
-  enet_peer_timeout(&host->peers[peer], 0, limit, limit);
+  enet_peer_timeout(&host->peers[peer], 0, static_cast<enet_uint32>(minimumMs), static_cast<enet_uint32>(maximumMs));
 }
 
 std::uint64_t NetHost::BytesSent() const { return host->totalSentData; }

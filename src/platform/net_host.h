@@ -28,8 +28,10 @@ class NetHost {
   // most maxPeers connections; null with the reason when the port cannot be had.
   static std::unique_ptr<NetHost> Listen(const std::string& address, std::uint16_t port, int maxPeers,
                                          std::string& error);
-  // Starts connecting to a host; the connection is made when a kConnected event comes.
-  static std::unique_ptr<NetHost> Connect(const std::string& address, std::uint16_t port, std::string& error);
+  // Starts connecting to a host; the connection is made when a kConnected event comes, or
+  // given up with a kDisconnected event after timeoutMs.
+  static std::unique_ptr<NetHost> Connect(const std::string& address, std::uint16_t port, std::string& error,
+                                          int timeoutMs = 5000);
 
   // Queues a packet for a connected peer; false when there is no such peer.
   bool Send(int peer, const std::vector<std::uint8_t>& data, bool reliable);
@@ -42,17 +44,25 @@ class NetHost {
   // timeoutMs for them all to have gone; events other than their going are dropped.
   void DisconnectAll(int timeoutMs);
   bool IsConnected(int peer) const;
-  // The peer's smoothed round trip in milliseconds.
+  // The peer's smoothed round trip in milliseconds, and how much it varies.
   int RoundTripMs(int peer) const;
-  // A peer that stops answering for this long is dropped with a kDisconnected event.
-  void SetTimeout(int peer, int milliseconds);
+  int RoundTripVarianceMs(int peer) const;
+  // A peer whose reliable packets go unanswered for at least minimumMs, through several
+  // retries, or for maximumMs in any case, is dropped with a kDisconnected event.
+  void SetTimeout(int peer, int minimumMs, int maximumMs);
+  // A connection attempt not completed within this long is forgotten, so half-open and forged
+  // attempts cannot hold the places real players need for long (0 leaves ENet's own limit,
+  // some 30 s).
+  void SetHandshakeTimeout(int milliseconds) { handshakeMs = milliseconds; }
   std::uint64_t BytesSent() const;
   std::uint64_t BytesReceived() const;
   std::uint16_t Port() const;
 
  private:
   explicit NetHost(_ENetHost* host) : host(host) {}
+  void ForgetStaleHandshakes();
   _ENetHost* host;
+  int handshakeMs = 0;
 };
 
 }  // namespace platform

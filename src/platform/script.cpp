@@ -125,7 +125,7 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
       return false;
     }
     for (char c : typed)
-      if (KeyCodeOfCharacter(c) < 0) {
+      if (c < ' ' || c > '~') {
         problem = std::string("cannot type the character '") + c + "'";
         return false;
       }
@@ -178,14 +178,17 @@ bool Script::ParseLine(const std::string& rawLine, std::string& problem) {
 }
 
 void Script::AddTypedText(int frame, const std::string& text) {
-  // One key every other frame: down, then up (with Shift around capitals), so no frame
-  // carries more than a handful of events.
+  // One key every other frame: down with the character it types, then up (with Shift around
+  // capitals), so no frame carries more than a handful of events. Characters the game's
+  // keyboard has no key for arrive as typed text alone, as from another keyboard layout.
   const int shift = KeyCodeOfName("LeftShift");
   for (char c : text) {
+    const int keyCode = KeyCodeOfCharacter(c);
     const bool capital = std::isupper(static_cast<unsigned char>(c));
     if (capital) events.push_back({frame, Kind::KeyDown, shift});
-    events.push_back({frame, Kind::KeyDown, KeyCodeOfCharacter(c)});
-    events.push_back({frame + 1, Kind::KeyUp, KeyCodeOfCharacter(c)});
+    if (keyCode >= 0) events.push_back({frame, Kind::KeyDown, keyCode});
+    events.push_back({frame, Kind::Text, static_cast<unsigned char>(c)});
+    if (keyCode >= 0) events.push_back({frame + 1, Kind::KeyUp, keyCode});
     if (capital) events.push_back({frame + 1, Kind::KeyUp, shift});
     frame += 2;
   }
@@ -223,6 +226,11 @@ void Script::PostEvents(int frame, const Window& window) {
       }
       case Kind::Quit:
         event.type = SDL_QUIT;
+        break;
+      case Kind::Text:
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(window.Handle());
+        event.text.text[0] = static_cast<char>(scripted.a);
         break;
       // Reported as from no pad (-1): the window takes them whatever pad is plugged in.
       case Kind::PadDown:

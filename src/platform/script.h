@@ -22,11 +22,11 @@ class Script {
   // Posts every event scheduled for this frame (frames count from 0).
   void PostEvents(int frame, const Window& window);
 
-  enum class Kind { KeyDown, KeyUp, Mouse, ButtonDown, ButtonUp, Quit, PadDown, PadUp, PadAxis };
+  enum class Kind { KeyDown, KeyUp, Mouse, ButtonDown, ButtonUp, Quit, PadDown, PadUp, PadAxis, Text };
   struct Event {
     int frame;
     Kind kind;
-    int a = 0;  // key code, mouse x, button (0 left, 1 right), pad button or axis
+    int a = 0;  // key code, mouse x, button (0 left, 1 right), pad button or axis, typed character
     int b = 0;  // mouse y or axis value
   };
   const std::vector<Event>& Events() const { return events; }

@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cctype>
@@ -10,36 +9,15 @@
 #include <utility>
 
 #include "platform/font_face.h"
+#include "platform/window_icon.h"
+#include "platform/x11_errors.h"
 
 namespace platform {
-namespace {
-
-// The window's icon from a PNG file's bytes; the window keeps the system's own when they do
-// not decode.
-void SetIcon(SDL_Window* window, const std::vector<unsigned char>& png) {
-  if (png.empty()) return;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return;
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return;
-  }
-  // Bytes blue, green, red, alpha: ARGB words on a little-endian machine.
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), static_cast<int>(image.width),
-                                                         static_cast<int>(image.height), 32,
-                                                         static_cast<int>(image.width * 4), SDL_PIXELFORMAT_BGRA32);
-  if (!icon) return;
-  SDL_SetWindowIcon(window, icon);
-  SDL_FreeSurface(icon);
-}
-
-}  // namespace
 
 bool StartPlatform() {
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before SDL starts, so that SDL's own handler hands on to this one.
+  SurviveX11Errors();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
   // Pads are a comfort: the game runs without them.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -96,7 +74,7 @@ std::unique_ptr<Window> Window::Create(const Options& options) {
     window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) return nullptr;
-  SetIcon(window, options.iconPng);
+  SetWindowIcon(window, options.iconPngs);
   return std::unique_ptr<Window>(new Window(window, openGL, std::move(openGLFailure), options.syncToDisplay));
 }
 
@@ -135,7 +113,9 @@ void Window::PumpEvents() {
           keyEvents.push_back({static_cast<int>(event.key.keysym.scancode), event.type == SDL_KEYDOWN});
         break;
       case SDL_TEXTINPUT:
-        messages.push_back({MessageKind::Character, static_cast<unsigned char>(event.text.text[0])});
+        // The game's fonts hold the printable ASCII characters; the rest of the UTF-8 is dropped.
+        for (const char* c = event.text.text; *c; ++c)
+          if (*c >= ' ' && *c <= '~') messages.push_back({MessageKind::Character, *c});
         break;
       case SDL_MOUSEMOTION:
         WindowToScreen(event.motion.x, event.motion.y, cursorX, cursorY);

@@ -40,7 +40,8 @@ class Window {
     bool fullscreen = false;
     bool openGL = true;          // a window that will carry an OpenGL context must be made for it
     bool syncToDisplay = false;  // present in step with the display where the driver can
-    std::vector<unsigned char> iconPng = {};  // the window's icon as a PNG file; none when empty
+    // The window's icon as PNG files, one for each size drawn; none when empty.
+    std::vector<std::vector<unsigned char>> iconPngs = {};
   };
 
   // Null when no window can be had at all.

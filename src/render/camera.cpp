@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/application.h"
 #include "render/graphics_table.h"
 #include "render/sprite.h"
 
@@ -37,28 +36,30 @@ void Camera::ScreenToWorld(float& x1, float& y1, float& x2, float& y2) const {
 }
 
 const SpriteDef* Camera::Sprite(int spriteId) const {
-  const GraphicsTable* table = graphics ? graphics : App().Graphics();
-  return table ? table->SpriteAt(spriteId) : nullptr;
+  return graphics ? graphics->SpriteAt(spriteId) : nullptr;
 }
 
 void Camera::DrawSprite(int spriteId, float centreX, float centreY, float scaleX, float scaleY, std::uint8_t alpha,
                         float angle) {
-  const SpriteDef* sprite = Sprite(spriteId);
-  if (!renderer || !sprite) return;
+  // Nothing is looked up for a frame nobody sees.
+  const SpriteDef* sprite = renderer ? Sprite(spriteId) : nullptr;
+  if (!sprite) return;
   WorldToScreen(centreX, centreY);
   renderer->DrawSpriteDefScaled(*sprite, centreX, centreY, scaleX, scaleY, alpha, angle);
 }
 
 void Camera::DrawSpriteStretched(int spriteId, float x1, float y1, float x2, float y2, std::uint8_t alpha) {
-  const SpriteDef* sprite = Sprite(spriteId);
-  if (!renderer || !sprite) return;
+  // Nothing is looked up for a frame nobody sees.
+  const SpriteDef* sprite = renderer ? Sprite(spriteId) : nullptr;
+  if (!sprite) return;
   WorldToScreen(x1, y1, x2, y2);
   renderer->DrawSpriteDefStretched(*sprite, x1, y1, x2, y2, alpha);
 }
 
 void Camera::DrawSpriteAt(int spriteId, float left, float top, std::uint8_t alpha) {
-  const SpriteDef* sprite = Sprite(spriteId);
-  if (!renderer || !sprite) return;
+  // Nothing is looked up for a frame nobody sees.
+  const SpriteDef* sprite = renderer ? Sprite(spriteId) : nullptr;
+  if (!sprite) return;
   WorldToScreen(left, top);
   renderer->DrawSpriteDef(*sprite, left, top, alpha);
 }

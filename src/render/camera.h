@@ -9,7 +9,7 @@ class GraphicsTable;
 // Everything that lives in the world draws through it in world coordinates.
 class Camera {
  public:
-  // Sprites come from the given table, or from the application's when none is given.
+  // Sprites come from the given table; without one no sprite is drawn.
   explicit Camera(Renderer* renderer, const GraphicsTable* graphics = nullptr);
   virtual ~Camera() = default;
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/application.h"
 #include "platform/files.h"
 #include "platform/soft_device.h"
 #include "render/d3d_font.h"
@@ -28,9 +27,9 @@ void FillBuffer(platform::SoftVertexBuffer& buffer, std::uint32_t diffuse) {
 
 }  // namespace
 
-D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bitsPerPixel)
-    : Renderer(window, width, height, bitsPerPixel) {
-  App().Log("Initializing D3D...");
+D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink sink)
+    : Renderer(window, width, height, bitsPerPixel, std::move(sink)) {
+  if (log) log("Initializing D3D...");
   platform::SoftDevice::Failure failure = platform::SoftDevice::Failure::None;
   device = platform::SoftDevice::Create(window, width, height, failure);
   switch (failure) {
@@ -78,7 +77,7 @@ D3DRenderer::D3DRenderer(platform::Window* window, int width, int height, int bi
 }
 
 D3DRenderer::~D3DRenderer() {
-  App().Log("Shutting down D3D...");
+  if (log) log("Shutting down D3D...");
   quadBuffer.reset();
   lineBuffer.reset();
   device.reset();

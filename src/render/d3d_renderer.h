@@ -15,7 +15,7 @@ class SoftVertexBuffer;
 // needs no OpenGL. Without a device every operation does nothing.
 class D3DRenderer : public Renderer {
  public:
-  D3DRenderer(platform::Window* window, int width, int height, int bitsPerPixel);
+  D3DRenderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink log = {});
   ~D3DRenderer() override;
 
   bool IsDirect3D() const override { return true; }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/application.h"
 #include "platform/files.h"
 #include "platform/gl_context.h"
 #include "platform/window.h"
@@ -27,10 +26,10 @@ constexpr float Channel(std::uint8_t value) { return static_cast<float>(value) /
 
 }  // namespace
 
-GLRenderer::GLRenderer(platform::Window* window, int width, int height, int bitsPerPixel)
-    : Renderer(window, width, height, bitsPerPixel) {
+GLRenderer::GLRenderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink sink)
+    : Renderer(window, width, height, bitsPerPixel, std::move(sink)) {
   clearColour = Colour(100, 100, 100);
-  App().Log("Initializing OpenGL...");
+  if (log) log("Initializing OpenGL...");
   startFailure = "there is no window";
   if (window) context = platform::GLContext::Create(*window, startFailure);
   if (!context) {
@@ -58,7 +57,7 @@ GLRenderer::GLRenderer(platform::Window* window, int width, int height, int bits
 }
 
 GLRenderer::~GLRenderer() {
-  App().Log("Shutting down OpenGL...");
+  if (log) log("Shutting down OpenGL...");
   context.reset();
 }
 

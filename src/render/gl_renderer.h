@@ -17,7 +17,7 @@ class GLContext;
 // Without a context (no window, or none could be made) every operation does nothing.
 class GLRenderer : public Renderer {
  public:
-  GLRenderer(platform::Window* window, int width, int height, int bitsPerPixel);
+  GLRenderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink log = {});
   ~GLRenderer() override;
 
   bool IsOpenGL() const override { return true; }

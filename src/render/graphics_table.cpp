@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/application.h"
 #include "platform/files.h"
 #include "platform/soft_image.h"
 #include "render/tga.h"
@@ -28,7 +27,7 @@ std::string WhyRefused(const Renderer* renderer, const std::string& path) {
 
 }  // namespace
 
-GraphicsTable::GraphicsTable(Renderer* renderer) : renderer(renderer) {}
+GraphicsTable::GraphicsTable(Renderer* renderer, LogSink log) : renderer(renderer), log(std::move(log)) {}
 
 GraphicsTable::~GraphicsTable() {
   // Sprites point into the textures: they go first.
@@ -41,11 +40,11 @@ void GraphicsTable::LoadImageDirectory(const std::string& directory) {
     const std::string path = directory + "\\" + fileName;
     std::unique_ptr<Texture> texture = renderer ? renderer->LoadTexture(path) : nullptr;
     if (!texture) {
-      App().Log("Couldn't load %s: %s", path.c_str(), WhyRefused(renderer, path).c_str());
+      LogTo(log, "Couldn't load %s: %s", path.c_str(), WhyRefused(renderer, path).c_str());
       continue;
     }
     texture->name = fileName;
-    App().Log("Loaded %s (%d x %d)", fileName.c_str(), texture->width, texture->height);
+    LogTo(log, "Loaded %s (%d x %d)", fileName.c_str(), texture->width, texture->height);
     textures.push_back(std::move(texture));
   }
 }
@@ -76,7 +75,7 @@ void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& te
   if (std::sscanf(line.c_str(), "%255s %d,%d,%d,%d", name, &left, &top, &right, &bottom) != 5) return;
   const Texture* texture = FindTexture(textureName);
   if (!texture) {
-    App().Log("Couldn't find %s", textureName.c_str());
+    LogTo(log, "Couldn't find %s", textureName.c_str());
     return;
   }
   // A rectangle reaching past its texture would sample beyond the image; it is cut to the
@@ -84,8 +83,8 @@ void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& te
   const int clampedLeft = std::clamp(left, 0, texture->width), clampedRight = std::clamp(right, 0, texture->width);
   const int clampedTop = std::clamp(top, 0, texture->height), clampedBottom = std::clamp(bottom, 0, texture->height);
   if (clampedLeft != left || clampedRight != right || clampedTop != top || clampedBottom != bottom) {
-    App().Log("Sprite \"%s\" reaches outside \"%s\" (%d x %d); cut to its edges", name, textureName.c_str(),
-              texture->width, texture->height);
+    LogTo(log, "Sprite \"%s\" reaches outside \"%s\" (%d x %d); cut to its edges", name, textureName.c_str(),
+          texture->width, texture->height);
     left = clampedLeft;
     right = clampedRight;
     top = clampedTop;
@@ -104,7 +103,7 @@ void GraphicsTable::AddSpriteLine(const std::string& line, const std::string& te
   // Lookups by name answer the first sprite of that name; later namesakes are reached by index.
   firstIndexOfName.emplace(name, static_cast<int>(sprites.size()));
   sprites.push_back({name, std::move(sprite)});
-  App().Log("Loaded \"%s\" from \"%s\"", name, textureName.c_str());
+  LogTo(log, "Loaded \"%s\" from \"%s\"", name, textureName.c_str());
 }
 
 const Texture* GraphicsTable::FindTexture(const std::string& name) const {

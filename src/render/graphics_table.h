@@ -11,7 +11,8 @@
 // tables cut from them. Filled at start-up, unchanged afterwards, so sprite indexes stay valid.
 class GraphicsTable {
  public:
-  explicit GraphicsTable(Renderer* renderer);
+  // Lines about what was loaded and what was not go to log.
+  explicit GraphicsTable(Renderer* renderer, LogSink log = {});
   ~GraphicsTable();
   GraphicsTable(const GraphicsTable&) = delete;
   GraphicsTable& operator=(const GraphicsTable&) = delete;
@@ -47,4 +48,5 @@ class GraphicsTable {
   std::unordered_map<std::string, int> firstIndexOfName;
   std::vector<std::unique_ptr<Texture>> textures;
   Renderer* renderer;
+  LogSink log;
 };

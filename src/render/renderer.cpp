@@ -1,6 +1,5 @@
 #include "render/renderer.h"
 
-#include "app/application.h"
 #include "render/sprite.h"
 
 float Texture::TexCoordU(int column) const {
@@ -11,8 +10,8 @@ float Texture::TexCoordV(int row) const {
   return height == 0 ? 0.0f : static_cast<float>(row) / static_cast<float>(height);
 }
 
-Renderer::Renderer(platform::Window* window, int width, int height, int bitsPerPixel)
-    : width(width), height(height), bitsPerPixel(bitsPerPixel), window(window) {}
+Renderer::Renderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink log)
+    : width(width), height(height), bitsPerPixel(bitsPerPixel), window(window), log(std::move(log)) {}
 
 void Renderer::SetClearColour(std::uint8_t r, std::uint8_t g, std::uint8_t b) { clearColour = Colour(r, g, b); }
 
@@ -31,7 +30,7 @@ void Renderer::SavePendingScreenshots() {
 
 void Renderer::ReportError(const std::string& message, bool fatal) {
   // The message may carry file names: it is written literally, never as a format.
-  App().Log("%s%s", fatal ? "FATAL ERROR: " : "ERROR: ", message.c_str());
+  if (log) log((fatal ? "FATAL ERROR: " : "ERROR: ") + message);
   if (errors.size() < kErrorQueueCapacity) errors.push_back({fatal, message});
 }
 

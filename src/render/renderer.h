@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/log.h"
+
 namespace platform {
 class Window;
 }
@@ -52,7 +54,8 @@ struct SpriteDef;
 // The drawing contract. Screen pixels, 800 x 600, origin top-left, y down; angles in degrees.
 class Renderer {
  public:
-  Renderer(platform::Window* window, int width, int height, int bitsPerPixel);
+  // Lines about starting, stopping and errors go to log.
+  Renderer(platform::Window* window, int width, int height, int bitsPerPixel, LogSink log = {});
   virtual ~Renderer() = default;
 
   virtual bool IsOpenGL() const { return false; }
@@ -123,6 +126,7 @@ class Renderer {
   int bitsPerPixel;
   platform::Window* window;
   std::deque<ErrorRecord> errors;
+  LogSink log;
   std::string startFailure;
   Colour clearColour{255, 255, 255};
   struct PendingScreenshot {

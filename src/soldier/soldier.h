@@ -13,6 +13,8 @@
 #include "weapons/weapon.h"
 
 class Game;
+class PlatformNumbering;
+class StateArchive;
 class WeaponTable;
 
 struct SoldierHit;
@@ -113,6 +115,10 @@ class Soldier {
   void Bleed(Game& game);
   // Fell below the map: gibbed, and dead by its own hand.
   void FallOff(Game& game);
+
+  // Everything about the soldier that plays on, written or read back. Weapons are remade from
+  // the table by section name; profiles counts the match's bot profiles.
+  void Transfer(StateArchive& archive, const PlatformNumbering& platforms, const WeaponTable& table, int profiles);
 
   // The per-frame step of a living soldier: controls, gravity, jetpack, collision, posing.
   SoldierFrameEvents Update(SoldierWorld& world);

@@ -1,5 +1,7 @@
 #include "soldier/soldier_draw.h"
 
+#include <algorithm>
+
 #include "game/game.h"
 #include "render/renderer.h"
 #include "soldier/soldier.h"
@@ -36,23 +38,23 @@ void DrawJetpack(const Soldier& soldier, Camera& camera, int sprite) {
   camera.DrawSprite(sprite, (neck.x + hip.x) / 2.0f + back, (neck.y + hip.y) / 2.0f, 0.8f, 0.8f, 255, 0.0f);
 }
 
-void DrawHeadAndWeapon(const Soldier& soldier, Game& game, Renderer& renderer) {
+void DrawHeadAndWeapon(const Soldier& soldier, const Game& game, Camera& camera, Renderer& renderer) {
   const WorldPoint& neck = soldier.lowerSkeleton.vertex(0);
   if (soldier.hasHead) {
-    game.camera.DrawSpriteAt(game.SpriteIndex("Head"), neck.x - 4.0f, neck.y - 8.0f, 255);
-    if (soldier.hasHelmet) game.camera.DrawSpriteAt(game.SpriteIndex("helmet"), neck.x - 5.0f, neck.y - 10.0f, 255);
+    camera.DrawSpriteAt(game.SpriteIndex("Head"), neck.x - 4.0f, neck.y - 8.0f, 255);
+    if (soldier.hasHelmet) camera.DrawSpriteAt(game.SpriteIndex("helmet"), neck.x - 5.0f, neck.y - 10.0f, 255);
   }
-  if (Weapon* weapon = soldier.CurrentWeaponObject()) {
+  if (const Weapon* weapon = soldier.CurrentWeaponObject()) {
     const bool facingRight = soldier.facing == Soldier::kRight;
     // Sprites are drawn facing left; a soldier facing right holds the mirror image.
     if (facingRight) renderer.SetMirrorSprites(true);
     const WorldPoint& hand = soldier.upperSkeleton.vertex(3);
-    weapon->Draw(soldier.facing, hand.x, hand.y, facingRight ? 360.0f - soldier.aimAngle : soldier.aimAngle, game);
+    weapon->Draw(soldier.facing, hand.x, hand.y, facingRight ? 360.0f - soldier.aimAngle : soldier.aimAngle, camera);
     renderer.SetMirrorSprites(false);
   }
 }
 
-void DrawNameTag(Soldier& soldier, Game& game) {
+void DrawNameTag(const Soldier& soldier, const Game& game, Camera& camera) {
   const WorldPoint& neck = soldier.lowerSkeleton.vertex(0);
   const float x = soldier.position.x;
   const Colour teamColours[3] = {{0, 0, 0, 100}, {200, 0, 0, 100}, {0, 0, 200, 100}};
@@ -61,40 +63,26 @@ void DrawNameTag(Soldier& soldier, Game& game) {
   const std::string name = soldier.GetName(game.playerName);
   const TextRect tag{static_cast<int>(x - 12.0f), static_cast<int>(neck.y - 20.0f), static_cast<int>(x + 12.0f),
                      static_cast<int>(neck.y - 12.0f)};
-  game.camera.PrintInRect(font, tag, colour, "%s", name.c_str());
+  camera.PrintInRect(font, tag, colour, "%s", name.c_str());
 
   if (soldier.healthBarTimer <= 0.0f) return;
-  soldier.healthBarTimer -= game.SpeedFactor();
-  if (soldier.healthBarTimer < 0.0f) soldier.healthBarTimer = 0.0f;
   const int health = soldier.HealthPercent();
   const HealthBarColour bar = HealthBarColourOf(health);
   const float left = x - 10.0f;
-  game.camera.FillRect(left, neck.y - 30.0f, left + static_cast<float>(health / 5), neck.y - 27.0f,
-                       Colour(bar.red, bar.green, 0, HealthBarAlpha(soldier.healthBarTimer)));
-}
-
-void DrawFigure(const Soldier& soldier, Game& game, Renderer& renderer) {
-  DrawBody(soldier, game.camera, renderer);
-  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, game.camera, game.worldSprites.jetpack);
-  DrawHeadAndWeapon(soldier, game, renderer);
+  camera.FillRect(left, neck.y - 30.0f, left + static_cast<float>(health / 5), neck.y - 27.0f,
+                  Colour(bar.red, bar.green, 0, HealthBarAlpha(soldier.healthBarTimer)));
 }
 
 }  // namespace
 
-void DrawSoldier(Soldier& soldier, Game& game) {
-  Renderer* renderer = game.camera.GetRenderer();
-  if (renderer) DrawFigure(soldier, game, *renderer);
-  // A headless neck bleeds at this point of the frame, whether or not anything is drawn.
-  soldier.Bleed(game);
+void DrawSoldier(const Soldier& soldier, const Game& game, Camera& camera) {
+  Renderer* renderer = camera.GetRenderer();
   if (!renderer) return;
-  if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);
-}
-
-void DrawSoldierStill(Soldier& soldier, Game& game) {
-  Renderer* renderer = game.camera.GetRenderer();
-  if (!renderer) return;
-  DrawFigure(soldier, game, *renderer);
-  if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game);
+  DrawBody(soldier, camera, *renderer);
+  if (soldier.jetFuel > 0.0f) DrawJetpack(soldier, camera, game.worldSprites.jetpack);
+  DrawHeadAndWeapon(soldier, game, camera, *renderer);
+  if (ShowsNameTag(soldier, game)) DrawNameTag(soldier, game, camera);
+  for (const auto& weapon : soldier.weapons) weapon->DrawCast(game, camera);
 }
 
 HealthBarColour HealthBarColourOf(int healthPercent) {

@@ -1,15 +1,14 @@
 #pragma once
 #include <cstdint>
 
+class Camera;
 class Game;
 class Soldier;
 
-// A living soldier as the game shows it this frame: body and arms, the jetpack on its back,
-// head and helmet, the weapon in hand, and above it the name and a fading health bar.
-void DrawSoldier(Soldier& soldier, Game& game);
-// The same picture without a step of the frame (no bleeding); the health bar fades by the
-// application's speed factor, which is 0 while a still picture is drawn.
-void DrawSoldierStill(Soldier& soldier, Game& game);
+// A living soldier as the game shows it after its frame: body and arms, the jetpack on its
+// back, head and helmet, the weapon in hand, above it the name and a fading health bar, and
+// what its weapons cast (a laser sight, a beam).
+void DrawSoldier(const Soldier& soldier, const Game& game, Camera& camera);
 
 // The health bar's colour channels for a health percentage: green when full, red when low.
 struct HealthBarColour {

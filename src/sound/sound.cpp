@@ -54,7 +54,6 @@ std::vector<SoundTableLine> ReadSoundTable(const std::string& path) {
 
 SoundSystem::SoundSystem(std::unique_ptr<platform::SoundDevice> device) : device(std::move(device)) {
   App().Log("Initializing DirectSound...");
-  if (!this->device) App().Log("No sound device could be opened; the game runs silent.");
 }
 
 std::unique_ptr<SoundSystem> SoundSystem::Create(std::string* failure) {
@@ -102,10 +101,8 @@ int SoundSystem::AddEntry(const std::string& path, int copies, std::string& erro
     error = "the number of copies must be 1 to " + std::to_string(kMaxCopies);
     return id;
   }
-  if (!device) {
-    error = "there is no sound device";
-    return id;
-  }
+  // A missing device is said once, by whoever opened it, not once a sound.
+  if (!device) return id;
   // A mono file stays mono in memory: the mixer plays its one channel on both sides.
   PreparedSound sound;
   if (!preload || !preload->Take(path, sound)) sound = PrepareSound(path);

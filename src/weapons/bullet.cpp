@@ -103,11 +103,11 @@ void Bullet::Update(Game& game) {
 
   if (dead && explosive) Explode(game, position, owner, kBulletBlast);
 
-  if (life >= 0.0f) {
-    const WorldPoint d = Normalised(velocity);
-    game.camera.DrawLine(position.x, position.y, position.x - d.x * kTracerLength, position.y - d.y * kTracerLength,
-                         Colour(255, 180, 0, 255), Colour(200, 200, 0, 0));
-  } else {
-    Kill();
-  }
+  if (life < 0.0f) Kill();
+}
+
+void Bullet::Draw(const Game&, Camera& camera) const {
+  const WorldPoint d = Normalised(velocity);
+  camera.DrawLine(position.x, position.y, position.x - d.x * kTracerLength, position.y - d.y * kTracerLength,
+                  Colour(255, 180, 0, 255), Colour(200, 200, 0, 0));
 }

@@ -184,7 +184,7 @@ void Shotgun::Shoot(Soldier& soldier, Game& game, WorldPoint muzzle, float shotA
     const float speedY = game.RandomRange(kPelletLeastSpeed, kPelletMostSpeed);
     auto pellet = MakeBullet(soldier, Kind(), muzzle, {std::cos(ax) * speedX, std::sin(ay) * speedY}, powerHealth,
                              powerArmour, 8.0f);
-    pellet->life = game.RandomRange(3.0f, 9.0f);
+    pellet->life = game.RandomRange(kPelletLeastLife, kPelletMostLife);
     game.AddWorldObject(std::move(pellet), kEffectCore);
   }
   AddMuzzleBlast(game, muzzle, shotAngle);
@@ -208,22 +208,27 @@ void SniperRifle::SecondaryPressed(Soldier&, Game&) { laserOn = !laserOn; }
 
 void SniperRifle::Tick(Soldier& soldier, Game& game) {
   RatedWeapon::Tick(soldier, game);
-  if (soldier.CurrentWeaponObject() != this) return;
+  sightCast = soldier.CurrentWeaponObject() == this;
+  if (!sightCast) return;
   const WorldPoint muzzle = MuzzlePosition(soldier);
   const float q = ShotAngle(soldier) * kRadiansPerDegree;
   TraceResult trace;
   game.Trace(muzzle.x, muzzle.y, muzzle.x + std::cos(q) * kLaserReach, muzzle.y + std::sin(q) * kLaserReach, trace,
              kTracePlatforms | kTraceSoldiers);
   targetPoint = (trace.platform || trace.soldier) ? trace.point : muzzle;
+  sightFrom = muzzle;
+  sightTo = trace.point;
+  spotAngle = game.RandomRange(0.0f, 360.0f);
+}
 
-  if (Renderer* renderer = game.camera.GetRenderer()) {
+void SniperRifle::DrawCast(const Game& game, Camera& camera) const {
+  if (!sightCast) return;
+  if (Renderer* renderer = camera.GetRenderer()) {
     renderer->SetLineSmoothing(true);
     renderer->SetLineWidth(1.0f);
-    game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(255, 0, 0, 20),
-                         Colour(255, 0, 0, 20));
+    camera.DrawLine(sightFrom.x, sightFrom.y, sightTo.x, sightTo.y, Colour(255, 0, 0, 20), Colour(255, 0, 0, 20));
     renderer->SetLineSmoothing(false);
     renderer->SetLineWidth(1.0f);
   }
-  game.camera.DrawSprite(game.SpriteIndex("laserspot"), trace.point.x, trace.point.y, 1.0f, 1.0f, 255,
-                         game.RandomRange(0.0f, 360.0f));
+  camera.DrawSprite(game.SpriteIndex("laserspot"), sightTo.x, sightTo.y, 1.0f, 1.0f, 255, spotAngle);
 }

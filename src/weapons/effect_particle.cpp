@@ -62,13 +62,9 @@ void Particle::Update(Game& game) {
     position.y += velocity.y * sf;
   }
   // The sprite turns from the next frame on: this one shows the angle it had coming in.
-  const float drawAngle = angle;
+  shownAngle = angle;
   Grow(sf);
-  if (age > lifetime) {
-    Kill();
-    return;
-  }
-  Draw(game, drawAngle);
+  if (age > lifetime) Kill();
 }
 
 void Particle::Grow(float sf) {
@@ -79,8 +75,8 @@ void Particle::Grow(float sf) {
   angle += sf * spin;
 }
 
-void Particle::Draw(Game& game, float drawAngle) const {
-  game.camera.DrawSprite(sprite, position.x, position.y, scale, scale, AlphaByte(alpha), drawAngle);
+void Particle::Draw(const Game&, Camera& camera) const {
+  camera.DrawSprite(sprite, position.x, position.y, scale, scale, AlphaByte(alpha), shownAngle);
 }
 
 void SeveredHead::Update(Game& game) {
@@ -116,10 +112,9 @@ void SeveredHead::Update(Game& game) {
   }
 
   Grow(sf);
+  shownAngle = angle;
   if (age > lifetime) {
     AddHeadBlood(game, position);
     Kill();
-    return;
   }
-  Draw(game, angle);
 }

@@ -23,12 +23,12 @@ bool Outside(const WorldRect& bounds, WorldPoint point) { return !bounds.contain
 
 void MuzzleFlash::Update(Game& game) {
   life -= game.SpeedFactor();
-  if (life < 0.0f) {
-    Kill();
-    return;
-  }
+  if (life < 0.0f) Kill();
+}
+
+void MuzzleFlash::Draw(const Game& game, Camera& camera) const {
   const auto alpha = static_cast<std::uint8_t>(std::min(255.0f, life * 50.0f));
-  game.camera.DrawSprite(game.worldSprites.flash, position.x, position.y, scale, scale, alpha, rotation);
+  camera.DrawSprite(game.worldSprites.flash, position.x, position.y, scale, scale, alpha, rotation);
 }
 
 ShellCasing::ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint v, RandomGenerator& random)
@@ -53,13 +53,13 @@ void ShellCasing::Update(Game& game) {
   // the world would otherwise fall for ever.
   const bool spunOut = rotation > kShellRotationLimit;
   const bool resting = spin > -kShellRestingSpin && spin < kShellRestingSpin;
-  if (spunOut || resting || Outside(game.Bounds(), position)) {
-    Kill();
-    return;
-  }
+  if (spunOut || resting || Outside(game.Bounds(), position)) Kill();
+}
+
+void ShellCasing::Draw(const Game& game, Camera& camera) const {
   const int sprite = shotgun ? game.worldSprites.shotgunShell : game.worldSprites.machineGunShell;
   const float scale = shotgun ? 0.75f : 1.0f;
-  game.camera.DrawSprite(sprite, position.x, position.y, scale, scale, 255, rotation * 10.0f);
+  camera.DrawSprite(sprite, position.x, position.y, scale, scale, 255, rotation * 10.0f);
 }
 
 FlyingHelmet::FlyingHelmet(WorldPoint at, WorldPoint v, RandomGenerator& random)
@@ -84,13 +84,13 @@ void FlyingHelmet::Update(Game& game) {
   age += sf;
   rotation += sf * spin * 10.0f;
 
-  if (age > kLifetime) {
-    Kill();
-    return;
-  }
+  if (age > kLifetime) Kill();
+}
+
+void FlyingHelmet::Draw(const Game& game, Camera& camera) const {
   const float alpha = age <= kFadeStart ? 255.0f : 255.0f - (age - kFadeStart);
-  game.camera.DrawSprite(game.worldSprites.helmet, position.x, position.y, 1.0f, 1.0f,
-                         static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 255.0f)), rotation);
+  camera.DrawSprite(game.worldSprites.helmet, position.x, position.y, 1.0f, 1.0f,
+                    static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 255.0f)), rotation);
 }
 
 Limb::Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint v, RandomGenerator& random)
@@ -103,7 +103,7 @@ void Limb::Update(Game& game) {
   game.Trace(position.x, position.y, position.x + velocity.x * sf, position.y + velocity.y * sf, trace,
              kTracePlatforms);
   position = trace.point;
-  // A limb that has left the world still finishes this frame.
+  // A limb that has left the world still finishes this frame's step.
   if (Outside(game.Bounds(), position)) Kill();
 
   const MapContact contact = PushOutOfMap(game, position, 4.0f, 4.0f);
@@ -125,13 +125,15 @@ void Limb::Update(Game& game) {
     }
   }
   rotation += sf * spin;
+}
 
-  Renderer* renderer = game.camera.GetRenderer();
+void Limb::Draw(const Game&, Camera& camera) const {
+  Renderer* renderer = camera.GetRenderer();
   if (!renderer) return;
   WorldPoint a, b;
   Ends(a, b);
   renderer->SetLineSmoothing(true);
-  game.camera.DrawLine(a.x, a.y, b.x, b.y, kLimbInk, kLimbInk);
+  camera.DrawLine(a.x, a.y, b.x, b.y, kLimbInk, kLimbInk);
   renderer->SetLineSmoothing(false);
 }
 

@@ -12,6 +12,9 @@ class Game;
 class Particle : public WorldObject {
  public:
   void Update(Game& game) override;
+  void Draw(const Game& game, Camera& camera) const override;
+  ObjectTag Tag() const override { return ObjectTag::kParticle; }
+  void Transfer(StateArchive& archive) override;
 
   void SetCollides(bool on) { collides = on; }
   void SetPosition(WorldPoint at) { position = at; }
@@ -46,7 +49,6 @@ class Particle : public WorldObject {
  protected:
   // Age, growth, fade and spin for one frame.
   void Grow(float speedFactor);
-  void Draw(Game& game, float drawAngle) const;
 
   bool collides = true;
   WorldPoint position;
@@ -63,6 +65,8 @@ class Particle : public WorldObject {
   float alpha = 255.0f;
   float fade = 0.0f;
   int sprite = 0;
+  // The angle it shows this frame, set by its step.
+  float shownAngle = 0.0f;
 };
 
 // A soldier's head after it came off. It can land back on a headless soldier's neck, and
@@ -73,13 +77,18 @@ class SeveredHead : public Particle {
   static constexpr float kReattachAge = 20.0f;
 
   void Update(Game& game) override;
+  ObjectTag Tag() const override { return ObjectTag::kSeveredHead; }
 };
 
 // The flash at a muzzle for a few frames.
 class MuzzleFlash : public WorldObject {
  public:
+  MuzzleFlash() = default;
   MuzzleFlash(WorldPoint at, float rotationDegrees) : position(at), rotation(rotationDegrees) {}
   void Update(Game& game) override;
+  void Draw(const Game& game, Camera& camera) const override;
+  ObjectTag Tag() const override { return ObjectTag::kMuzzleFlash; }
+  void Transfer(StateArchive& archive) override;
 
   void SetScale(float value) { scale = value; }
   float Life() const { return life; }
@@ -87,26 +96,30 @@ class MuzzleFlash : public WorldObject {
  private:
   float life = 5.0f;
   WorldPoint position;
-  float rotation;
+  float rotation = 0.0f;
   float scale = 1.0f;
 };
 
 // An ejected casing that bounces until it lies still or has spun out.
 class ShellCasing : public WorldObject {
  public:
+  ShellCasing() = default;
   ShellCasing(bool shotgunLook, WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
+  void Draw(const Game& game, Camera& camera) const override;
+  ObjectTag Tag() const override { return ObjectTag::kShellCasing; }
+  void Transfer(StateArchive& archive) override;
 
   WorldPoint Position() const { return position; }
   float Rotation() const { return rotation; }
   void SetSpin(float value) { spin = value; }
 
  private:
-  bool shotgun;
+  bool shotgun = false;
   WorldPoint position;
   WorldPoint velocity;
   float rotation = 0.0f;
-  float spin;
+  float spin = 0.0f;
 };
 
 // A helmet knocked off a head; it bounces, settles and fades.
@@ -115,8 +128,12 @@ class FlyingHelmet : public WorldObject {
   static constexpr float kLifetime = 400.0f;
   static constexpr float kFadeStart = 150.0f;
 
+  FlyingHelmet() = default;
   FlyingHelmet(WorldPoint at, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
+  void Draw(const Game& game, Camera& camera) const override;
+  ObjectTag Tag() const override { return ObjectTag::kFlyingHelmet; }
+  void Transfer(StateArchive& archive) override;
 
   WorldPoint Position() const { return position; }
   WorldPoint Velocity() const { return velocity; }
@@ -125,7 +142,7 @@ class FlyingHelmet : public WorldObject {
   WorldPoint position;
   WorldPoint velocity;
   float age = 0.0f;
-  float spin;
+  float spin = 0.0f;
   float rotation = 0.0f;
 };
 
@@ -133,8 +150,12 @@ class FlyingHelmet : public WorldObject {
 // the midpoint to one end.
 class Limb : public WorldObject {
  public:
+  Limb() = default;
   Limb(WorldPoint mid, WorldPoint halfExtent, WorldPoint velocity, RandomGenerator& random);
   void Update(Game& game) override;
+  void Draw(const Game& game, Camera& camera) const override;
+  ObjectTag Tag() const override { return ObjectTag::kLimb; }
+  void Transfer(StateArchive& archive) override;
 
   WorldPoint Position() const { return position; }
   WorldPoint Velocity() const { return velocity; }
@@ -145,7 +166,7 @@ class Limb : public WorldObject {
   WorldPoint position;
   WorldPoint half;
   WorldPoint velocity;
-  float spin;
+  float spin = 0.0f;
   float rotation = 0.0f;
 };
 

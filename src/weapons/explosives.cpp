@@ -46,18 +46,16 @@ void Bounce(Game& game, const MapContact& contact, WorldPoint& velocity, float& 
 
 bool BelowWorld(const Game& game, WorldPoint at) { return at.y > game.Bounds().y2; }
 
-// One frame of a bouncing bomb (the grenade, a thrown jetpack): it falls, bounces, spins and
-// is drawn; true once its fuse has run out or it has fallen off the world.
+// One frame of a bouncing bomb (the grenade, a thrown jetpack): it falls, bounces and spins;
+// true once its fuse has run out or it has fallen off the world.
 bool BounceOnFuse(Game& game, WorldPoint& position, WorldPoint& velocity, float& spin, float& age, float& rotation,
-                  float fuse, int sprite) {
+                  float fuse) {
   const float sf = game.SpeedFactor();
   ApplyGravity(velocity, 1.0f, sf);
   Bounce(game, MoveAgainstMap(game, position, velocity, sf, kBoxSize, kBoxSize), velocity, spin);
   age += sf;
   rotation += sf * spin * kSpinToDegrees;
-  if (age > fuse || BelowWorld(game, position)) return true;
-  game.camera.DrawSprite(sprite, position.x, position.y, 1.0f, 1.0f, 255, rotation);
-  return false;
+  return age > fuse || BelowWorld(game, position);
 }
 
 }  // namespace
@@ -164,23 +162,33 @@ void Rocket::Update(Game& game) {
     Kill();
     return;
   }
-  game.camera.DrawSprite(game.worldSprites.rocket, position.x, position.y, 1.0f, 1.0f, 200, rotation + 180.0f);
   const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
   if (length > 0.0f) {
-    const float exhaustScale = game.RandomRange(0.4f, 0.6f);
-    game.camera.DrawSprite(game.SpriteIndex("explosion1"), position.x - direction.x / length * kRocketExhaustOffset,
-                           position.y - direction.y / length * kRocketExhaustOffset, exhaustScale, exhaustScale, 150,
-                           game.RandomRange(0.0f, 360.0f));
+    exhaustScale = game.RandomRange(0.4f, 0.6f);
+    exhaustAngle = game.RandomRange(0.0f, 360.0f);
   }
+}
+
+void Rocket::Draw(const Game& game, Camera& camera) const {
+  camera.DrawSprite(game.worldSprites.rocket, position.x, position.y, 1.0f, 1.0f, 200, rotation + 180.0f);
+  const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+  if (length > 0.0f)
+    camera.DrawSprite(game.SpriteIndex("explosion1"), position.x - direction.x / length * kRocketExhaustOffset,
+                      position.y - direction.y / length * kRocketExhaustOffset, exhaustScale, exhaustScale, 150,
+                      exhaustAngle);
 }
 
 Grenade::Grenade(int owner, WorldPoint at, WorldPoint velocity, RandomGenerator& random)
     : owner(owner), position(at), velocity(velocity), spin(random.Range(0.5f, 1.0f)) {}
 
 void Grenade::Update(Game& game) {
-  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.grenade)) return;
+  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse)) return;
   Explode(game, position, owner, kGrenadeBlast);
   Kill();
+}
+
+void Grenade::Draw(const Game& game, Camera& camera) const {
+  camera.DrawSprite(game.worldSprites.grenade, position.x, position.y, 1.0f, 1.0f, 255, rotation);
 }
 
 C4Charge::C4Charge(Game& game, int owner, WorldPoint at, WorldPoint velocity)
@@ -212,11 +220,11 @@ void C4Charge::Update(Game& world) {
   }
   age += sf;
   rotation += sf * spin * kSpinToDegrees;
-  if (age > kLifetime || BelowWorld(world, position)) {
-    Kill();
-    return;
-  }
-  if (!dead) world.camera.DrawSprite(world.worldSprites.c4Charge, position.x, position.y, 1.0f, 1.0f, 255, rotation);
+  if (age > kLifetime || BelowWorld(world, position)) Kill();
+}
+
+void C4Charge::Draw(const Game& world, Camera& camera) const {
+  camera.DrawSprite(world.worldSprites.c4Charge, position.x, position.y, 1.0f, 1.0f, 255, rotation);
 }
 
 void C4Charge::Kill() {
@@ -230,9 +238,13 @@ DroppedJetpack::DroppedJetpack(int owner, WorldPoint at, WorldPoint velocity, Ra
     : owner(owner), position(at), velocity(velocity), spin(random.Range(0.5f, 1.0f)) {}
 
 void DroppedJetpack::Update(Game& game) {
-  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse, game.worldSprites.jetpack)) return;
+  if (!BounceOnFuse(game, position, velocity, spin, age, rotation, kFuse)) return;
   Explode(game, position, owner, kJetpackBlast);
   Kill();
+}
+
+void DroppedJetpack::Draw(const Game& game, Camera& camera) const {
+  camera.DrawSprite(game.worldSprites.jetpack, position.x, position.y, 1.0f, 1.0f, 255, rotation);
 }
 
 void AddDroppedJetpack(Game& game, int owner, WorldPoint from) {

@@ -114,19 +114,22 @@ void Flame::Update(Game& game) {
     Kill();
   }
   scale += sf * kGrowth;
-  game.camera.DrawSprite(game.worldSprites.flame, position.x, position.y, scale, scale,
-                         static_cast<std::uint8_t>(alpha), rotation);
+}
+
+void Flame::Draw(const Game& game, Camera& camera) const {
+  camera.DrawSprite(game.worldSprites.flame, position.x, position.y, scale, scale, static_cast<std::uint8_t>(alpha),
+                    rotation);
 }
 
 void SapperBeam::Update(Game& game) {
   const float step = fade * game.SpeedFactor();
   startAlpha = std::max(0.0f, startAlpha - step);
   endAlpha = std::max(0.0f, endAlpha - step);
-  if (startAlpha == 0.0f && endAlpha == 0.0f) {
-    Kill();
-    return;
-  }
-  game.camera.DrawLine(from.x, from.y, to.x, to.y,
-                       Colour(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(startAlpha)),
-                       Colour(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(endAlpha)));
+  if (startAlpha == 0.0f && endAlpha == 0.0f) Kill();
+}
+
+void SapperBeam::Draw(const Game&, Camera& camera) const {
+  camera.DrawLine(from.x, from.y, to.x, to.y,
+                  Colour(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(startAlpha)),
+                  Colour(colour.r, colour.g, colour.b, static_cast<std::uint8_t>(endAlpha)));
 }

@@ -153,23 +153,27 @@ void Blaster::Configure(const WeaponDefinition& definition) {
 void Blaster::TriggerHeld(Soldier&, Game&) { triggerHeld = true; }
 
 void Blaster::Tick(Soldier& soldier, Game& game) {
+  beamCast = triggerHeld;
   if (!triggerHeld) return;
   const WorldPoint muzzle = MuzzlePosition(soldier);
   const TraceResult trace = TraceShot(game, soldier, muzzle, kBeamReach);
-  // Drawn whether or not anything is shown: a headless run must take the same numbers from
-  // the generator as one with a window, or replays would drift.
-  const float outerWidth = game.RandomRange(2.0f, 3.0f) + 2.0f;
-  const float innerWidth = game.RandomRange(1.0f, 2.0f) + 1.0f;
-  if (Renderer* renderer = game.camera.GetRenderer()) {
-    renderer->SetLineSmoothing(true);
-    renderer->SetLineWidth(outerWidth);
-    game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(0, 0, 255, 40),
-                         Colour(0, 0, 255, 40));
-    renderer->SetLineWidth(innerWidth);
-    game.camera.DrawLine(muzzle.x, muzzle.y, trace.point.x, trace.point.y, Colour(255, 255, 255, 150),
-                         Colour(255, 255, 255, 150));
-    renderer->SetLineSmoothing(false);
-    renderer->SetLineWidth(1.0f);
-  }
+  beamFrom = muzzle;
+  beamTo = trace.point;
+  // The widths come from the match's generator in its step, whether or not the beam is
+  // shown: a headless run must take the same numbers as one with a window.
+  outerWidth = game.RandomRange(2.0f, 3.0f) + 2.0f;
+  innerWidth = game.RandomRange(1.0f, 2.0f) + 1.0f;
   triggerHeld = false;
+}
+
+void Blaster::DrawCast(const Game&, Camera& camera) const {
+  Renderer* renderer = camera.GetRenderer();
+  if (!beamCast || !renderer) return;
+  renderer->SetLineSmoothing(true);
+  renderer->SetLineWidth(outerWidth);
+  camera.DrawLine(beamFrom.x, beamFrom.y, beamTo.x, beamTo.y, Colour(0, 0, 255, 40), Colour(0, 0, 255, 40));
+  renderer->SetLineWidth(innerWidth);
+  camera.DrawLine(beamFrom.x, beamFrom.y, beamTo.x, beamTo.y, Colour(255, 255, 255, 150), Colour(255, 255, 255, 150));
+  renderer->SetLineSmoothing(false);
+  renderer->SetLineWidth(1.0f);
 }

@@ -23,11 +23,13 @@ void ReadPair(const WeaponDefinition& definition, const char* key, WorldPoint& p
 
 }  // namespace
 
-void Weapon::Draw(int facing, float handX, float handY, float angle, Game& game) {
+void Weapon::Draw(int facing, float handX, float handY, float angle, Camera& camera) const {
   const float x = facing == 1 ? handX - handOffset.x : handX + handOffset.x;
   const float y = handY - handOffset.y;
-  game.camera.DrawSprite(sprite, x, y, 1.0f, 1.0f, 255, angle);
+  camera.DrawSprite(sprite, x, y, 1.0f, 1.0f, 255, angle);
 }
+
+void Weapon::DrawCast(const Game&, Camera&) const {}
 
 void Weapon::Configure(const WeaponDefinition& definition) {
   sectionName = definition.name;

@@ -5,8 +5,10 @@
 #include "app/log.h"
 #include "map/geometry.h"
 
+class Camera;
 class Game;
 class Soldier;
+class StateArchive;
 class WeaponTable;
 struct WeaponDefinition;
 
@@ -19,7 +21,10 @@ class Weapon {
 
   virtual ~Weapon() = default;
   // The sprite centred at the grip; angle in degrees, already mirrored by the soldier.
-  virtual void Draw(int facing, float handX, float handY, float angle, Game& game);
+  void Draw(int facing, float handX, float handY, float angle, Camera& camera) const;
+  // What the weapon casts into the world as its last Tick left it (a laser sight, a beam);
+  // drawn after its carrier.
+  virtual void DrawCast(const Game& game, Camera& camera) const;
   // Reads the keys every kind shares: Name, Sprite, Hand, Fire, Ammo.
   virtual void Configure(const WeaponDefinition& definition);
   virtual void TriggerPressed(Soldier& soldier, Game& game);
@@ -32,6 +37,9 @@ class Weapon {
   virtual void SecondaryHeld(Soldier& soldier, Game& game);
   virtual int Kind() const { return 0; }
   virtual bool PreciseAim() const { return false; }
+  // What changes in play, written or read back; the rest comes from the table. Overrides
+  // pass through their base first.
+  virtual void Transfer(StateArchive& archive);
 
   void Refill() { ammo = fullAmmo; }
   const std::string& SectionName() const { return sectionName; }

@@ -108,9 +108,11 @@ class SniperRifle : public BulletWeapon {
  public:
   SniperRifle() : BulletWeapon(50.0f, 50.0f, 1.0f) {}
   void Tick(Soldier& soldier, Game& game) override;
+  void DrawCast(const Game& game, Camera& camera) const override;
   void SecondaryPressed(Soldier& soldier, Game& game) override;
   int Kind() const override { return kSniperRifle; }
   bool PreciseAim() const override { return laserOn; }
+  void Transfer(StateArchive& archive) override;
   WorldPoint TargetPoint() const { return targetPoint; }
 
  protected:
@@ -119,6 +121,12 @@ class SniperRifle : public BulletWeapon {
  private:
   bool laserOn = false;
   WorldPoint targetPoint;
+  // The sight as the last Tick cast it: from the muzzle to where the line stops, the spot
+  // turned at random each frame. Only the weapon in hand casts one.
+  bool sightCast = false;
+  WorldPoint sightFrom;
+  WorldPoint sightTo;
+  float spotAngle = 0.0f;
 };
 
 class RocketLauncher : public RatedWeapon {
@@ -164,6 +172,7 @@ class Sapper : public Weapon {
   void TriggerHeld(Soldier& soldier, Game& game) override;
   void Tick(Soldier& soldier, Game& game) override;
   int Kind() const override { return kSapper; }
+  void Transfer(StateArchive& archive) override;
 
  private:
   float drainTimer = 1.0f;
@@ -175,13 +184,21 @@ class Blaster : public Weapon {
   void Configure(const WeaponDefinition& definition) override;
   void TriggerHeld(Soldier& soldier, Game& game) override;
   void Tick(Soldier& soldier, Game& game) override;
+  void DrawCast(const Game& game, Camera& camera) const override;
   int Kind() const override { return kBlaster; }
   bool TriggerHeldThisFrame() const { return triggerHeld; }
+  void Transfer(StateArchive& archive) override;
 
  private:
   std::string fireSound;
   float accuracy = 4.0f;
   bool triggerHeld = false;
+  // The beam as the last Tick cast it, with its two widths.
+  bool beamCast = false;
+  WorldPoint beamFrom;
+  WorldPoint beamTo;
+  float outerWidth = 0.0f;
+  float innerWidth = 0.0f;
 };
 
 // The angle shots leave at: the aim mirrored for a soldier facing right.

@@ -18,6 +18,11 @@ void WorldObjectList::UpdateAll(Game& game) {
   }
 }
 
+void WorldObjectList::DrawAll(const Game& game, Camera& camera) const {
+  for (const auto& object : objects)
+    if (!object->IsDead()) object->Draw(game, camera);
+}
+
 MapContact MoveAgainstMap(Game& game, WorldPoint& position, WorldPoint velocity, float speedFactor, float width,
                           float height) {
   const WorldPoint target{position.x + velocity.x * speedFactor, position.y + velocity.y * speedFactor};

@@ -8,7 +8,26 @@
 #include "map/platform.h"
 #include "weapons/weapon_table.h"
 
+class Camera;
 class Game;
+class StateArchive;
+
+// The kinds of world object a snapshot names; numbers once given are never reused.
+enum class ObjectTag : std::int32_t {
+  kParticle = 1,
+  kSeveredHead = 2,
+  kMuzzleFlash = 3,
+  kShellCasing = 4,
+  kFlyingHelmet = 5,
+  kLimb = 6,
+  kBullet = 7,
+  kRocket = 8,
+  kGrenade = 9,
+  kC4Charge = 10,
+  kDroppedJetpack = 11,
+  kFlame = 12,
+  kSapperBeam = 13,
+};
 
 // Anything that flies, falls, burns or fades in a running game and is neither a soldier nor
 // a powerup. The game's list owns it from the moment it is added until it reports itself dead.
@@ -19,14 +38,22 @@ class WorldObject {
   WorldObject(const WorldObject&) = delete;
   WorldObject& operator=(const WorldObject&) = delete;
 
-  // One frame of life: move, collide, act and draw through the game's camera.
+  // One frame of life: move, collide and act. Nothing is drawn here.
   virtual void Update(Game& game) = 0;
+  // The object as it stands after its frame, through the camera of the game that shows it.
+  // Drawing changes nothing that plays.
+  virtual void Draw(const Game& game, Camera& camera) const = 0;
   // Ends the object's life; an override that acts first must still mark it dead.
   virtual void Kill() { dead = true; }
   // 0 for most kinds; the grenade answers 2 and the C4 charge 9, the numbers of their weapons.
   virtual int Kind() const { return 0; }
 
   bool IsDead() const { return dead; }
+
+  // The kind a snapshot names, and the changing state of one object, written or read back;
+  // every override passes through its base first.
+  virtual ObjectTag Tag() const = 0;
+  virtual void Transfer(StateArchive& archive);
 
  protected:
   bool dead = false;
@@ -40,7 +67,7 @@ enum EffectLevel : int {
 };
 
 // The game's ordered, owning list. New objects go to the end, so an object added during the
-// pass is updated (and drawn) in the same pass.
+// pass is updated in the same pass.
 class WorldObjectList {
  public:
   // Appends the object when admitted; otherwise it is destroyed at once.
@@ -48,7 +75,12 @@ class WorldObjectList {
   // Every object's Update in list order; dead ones are destroyed and unlinked as the walk
   // reaches them.
   void UpdateAll(Game& game);
+  // Every living object's Draw in list order; an object whose life ended this frame is gone.
+  void DrawAll(const Game& game, Camera& camera) const;
   void Clear() { objects.clear(); }
+  // Every object, dead ones too, in list order; read back, the list is replaced. Objects are
+  // made blank by kind for the game they will live in.
+  void Transfer(StateArchive& archive, Game& game);
 
   std::size_t Size() const { return objects.size(); }
   bool Empty() const { return objects.empty(); }

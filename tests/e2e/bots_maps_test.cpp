@@ -34,9 +34,10 @@ struct Match {
   int leastDeaths = 1;
 };
 
-// Deaths of two game minutes with 8 bots in a team game that fights: more than a few who ran
-// into a grenade of their own (the forts' team game gave 3 when its bots kept to their side).
-constexpr int kTeamDeathFloor = 10;
+// Deaths of two game minutes with 8 bots in a team game that fights: one a bot-minute (the
+// forts' team game gave 3 when its bots kept to their side, the caves' 7 to 15 and the open
+// field's 3 when the maps kept the teams apart).
+constexpr int kTeamDeathFloor = 16;
 
 void PrintTo(const Match& match, std::ostream* out) { *out << match.map << " " << match.mode; }
 
@@ -72,12 +73,15 @@ TEST_P(BotsOnEveryMap, NobodyFallsOffAndOnTheSpireTheyFly) {
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedMaps, BotsOnEveryMap,
-    // Team bots that turned back at every wall stayed in their own fort.
+    // Team bots that turned back at every wall stayed in their own fort; in the caves those
+    // coming from the east met each step under the roof, where no jump clears it, and on the
+    // open field nobody got over a tree's trunk without a jetpack.
     testing::Values(Match{"dm1", "ffa", false}, Match{"expanse", "ffa", false}, Match{"forts", "ffa", false},
                     Match{"forts", "team", false, kTeamDeathFloor}, Match{"spire", "ffa", true},
                     Match{"springs", "ffa", false}, Match{"shaft", "ffa", true}, Match{"caves", "ffa", false},
-                    Match{"towers", "team", false}, Match{"duel", "ffa", false}, Match{"bases", "team", false},
-                    Match{"cascade", "ffa", false}, Match{"field", "ffa", false}),
+                    Match{"caves", "team", false, kTeamDeathFloor}, Match{"towers", "team", false},
+                    Match{"duel", "ffa", false}, Match{"bases", "team", false}, Match{"cascade", "ffa", false},
+                    Match{"field", "ffa", false}, Match{"field", "team", false, kTeamDeathFloor}),
     [](const testing::TestParamInfo<Match>& info) { return std::string(info.param.map) + "_" + info.param.mode; });
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST(CommandLine, RefusalsNameTheWordAndEndWithStatusTwo) {
       {{"--verify"}, "quillfray: --verify needs --replay FILE\n"},
       {{"--console-log", "missing/folder/console.txt"},
        "quillfray: cannot write the console log %/missing/folder/console.txt: No such file or directory\n"},
+      {{"--stats", "missing/stats.txt"},
+       "quillfray: cannot write the statistics file %/missing/stats.txt: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     const Outcome refused = RunWith(c.words);

@@ -212,14 +212,17 @@ TEST(RealWindowIdentity, TheClassIsTheDesktopEntrysAndTheIconTheDesktopIcon) {
   VirtualDisplay display;
   if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
   GameFolder folder;
-  const int game = folder.Start({"-d3d", "--frames", "100000"},
-                                {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
+  const int game =
+      folder.Start({"-d3d", "--frames", "100000"},
+                   {{"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
   ASSERT_GT(game, 0);
-  const std::string ask = "xprop -display " + display.Name() + " -id \"$(xwininfo -display " + display.Name() +
+  const std::string ask = "xprop -len 1000000 -display " + display.Name() + " -id \"$(xwininfo -display " +
+                          display.Name() +
                           " -root -tree | awk '/\"QF2\"/ {print $1; exit}')\" WM_CLASS _NET_WM_ICON >\"" +
                           folder.At("xprop.txt") + "\" 2>&1";
   std::string properties;
-  for (int wait = 0; wait < 100 && properties.find("Icon (") == std::string::npos; ++wait) {
+  // Waits for the smallest icon: SDL sets the largest alone a moment before.
+  for (int wait = 0; wait < 100 && properties.find("Icon (16 x 16)") == std::string::npos; ++wait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (std::system(ask.c_str()) == 0) properties = folder.ReadFile("xprop.txt");
   }
@@ -233,7 +236,28 @@ TEST(RealWindowIdentity, TheClassIsTheDesktopEntrysAndTheIconTheDesktopIcon) {
   const std::string windowClass = entry.substr(start, entry.find('\n', start) - start);
   EXPECT_NE(properties.find("WM_CLASS(STRING) = \"" + windowClass + "\", \"" + windowClass + "\""), std::string::npos)
       << properties.substr(0, 200);
-  EXPECT_NE(properties.find("Icon (128 x 128):"), std::string::npos) << properties.substr(0, 200);
+  // Every size the desktop icon is drawn in, so the window manager picks rather than scales.
+  for (const char* size : {"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128", "256 x 256"})
+    EXPECT_NE(properties.find(std::string("Icon (") + size + "):"), std::string::npos) << size;
+}
+
+// A display without an OpenGL driver where Mesa looks: X11 refuses SDL's probing context with
+// a protocol error, which must not end the game before the software renderer takes over.
+TEST(RealWindowFallback, ADisplayWithoutAnOpenGLDriverPlaysOnTheSoftwareRenderer) {
+  VirtualDisplay display;
+  if (display.Name().empty()) GTEST_SKIP() << "no X server could be started (Xvfb)";
+  GameFolder folder;
+  folder.WriteFile("script.txt", ConsoleCommand(2, "map dm1 4") + "60 key tap F12\n");
+  ASSERT_EQ(folder.Run({"--frames", "70", "--fixed-step", "--seed", "1", "--script", folder.At("script.txt")},
+                       {{"DISPLAY", display.Name()},
+                        {"SDL_VIDEODRIVER", "x11"},
+                        {"SDL_AUDIODRIVER", "dummy"},
+                        {"LIBGL_DRIVERS_PATH", folder.At("no drivers here")}}),
+            0)
+      << folder.Errors();
+  EXPECT_NE(folder.Errors().find("quillfray: OpenGL cannot start ("), std::string::npos) << folder.Errors();
+  EXPECT_NE(folder.ReadFile("Log.txt").find("\nInitializing D3D...\n"), std::string::npos);
+  EXPECT_TRUE(Shot(folder.ReadFile("Screenshots/Screen0.tga")).Valid());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, RealWindow, testing::Values("-ogl", "-d3d"),

@@ -111,13 +111,37 @@ TEST(Replay, ABusyGameWithSoundAndSlowMotionVerifiesAndSaysTheSameThings) {
   EXPECT_EQ(GameLines(folder.ReadFile("replayed.txt")), recorded);
 }
 
-// Replays saved by earlier builds: a duel, and 32 soldiers on the large map with every weapon,
-// slow motion and a pause, the bots at the Normal level. Any change to what a frame draws from
-// the generator, or in what order, puts them out of step.
+// Replays saved by earlier builds: a duel; 32 soldiers on the large map with every weapon, slow
+// motion, a pause and changes of bot skill; and games at each level other than Normal, a team
+// game among them, recorded before the levels played apart, whose bots must play by the rules
+// of their day. Any change to what a frame draws from the generator, or in what order, or to
+// how the bots of a level play, puts them out of step. The last, of format version 4, checks
+// a hash of the match's snapshot: any change to a snapshot's bytes puts it out of step too.
 TEST(Replay, FilesRecordedByEarlierBuildsStillVerify) {
-  for (const char* recorded : {"fuzz/seeds/replay/duel.qfr", "tests/replays/expanse_32_bots.qfr"}) {
+  struct Recorded {
+    const char* path;
+    int mode;
+    BotSkill skill;
+    BotRules rules = BotRules::kFirst;
+  };
+  const Recorded recordings[] = {
+      {"fuzz/seeds/replay/duel.qfr", 1, BotSkill::kNormal},
+      {"tests/replays/expanse_32_bots.qfr", 1, BotSkill::kHard},
+      {"tests/replays/forts_hard_team.qfr", 2, BotSkill::kHard},
+      {"tests/replays/dm1_insane.qfr", 1, BotSkill::kInsane},
+      {"tests/replays/duel_easy.qfr", 1, BotSkill::kEasy},
+      {"tests/replays/expanse_24_format4.qfr", 1, BotSkill::kHard, BotRules::kSharper},
+  };
+  for (const Recorded& recorded : recordings) {
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(LoadReplay(SourcePath(recorded.path), replay, error)) << recorded.path << ": " << error;
+    EXPECT_EQ(replay.mode, recorded.mode) << recorded.path;
+    EXPECT_EQ(replay.settings.botSkill, static_cast<int>(recorded.skill)) << recorded.path;
+    EXPECT_EQ(replay.settings.botRules, static_cast<int>(recorded.rules)) << recorded.path;
     GameFolder folder;
-    EXPECT_EQ(folder.Run({"--replay", SourcePath(recorded), "--verify"}), 0) << recorded << ": " << folder.Errors();
+    EXPECT_EQ(folder.Run({"--replay", SourcePath(recorded.path), "--verify"}), 0)
+        << recorded.path << ": " << folder.Errors();
   }
 }
 
@@ -177,34 +201,48 @@ TEST(WatchingAReplay, EachSpeedPlaysItsShareOfRecordedFramesPerShownFrame) {
     int played;
   };
   // The replay starts before the first shown frame, which plays one recorded frame at x1.
-  // Keys act from the frame they are pressed in.
+  // Keys act from the frame they are pressed in. Played to the end, or from half-way along
+  // the replay 40 frames on:
+  constexpr int kToTheEnd = -1;
+  constexpr int kHalfAnd40 = -2;
   const Case cases[] = {
       {"", 100, 100},
-      {"0 key tap 1\n", 400, 100},                               // a quarter
-      {"0 key tap 2\n", 400, 200},                               // a half
-      {"0 key tap 4\n", 100, 200},                               // twice
-      {"0 key tap 5\n", 100, 400},                               // four times
-      {"0 key tap 6\n", 100, 800},                               // eight times
-      {"50 key tap P\n", 300, 50},                               // paused from the 51st shown frame
-      {"0 key tap 6\n50 key tap P\n80 key tap P\n", 100, 560},   // back to x8 after the pause
-      {"10 key tap S\n", 50, 850},                               // ten seconds skipped at once
-      {"10 key tap S\n20 key tap S\n30 key tap S\n", 3000, -1},  // the end holds
+      {"0 key tap 1\n", 400, 100},                                      // a quarter
+      {"0 key tap 2\n", 400, 200},                                      // a half
+      {"0 key tap 4\n", 100, 200},                                      // twice
+      {"0 key tap 5\n", 100, 400},                                      // four times
+      {"0 key tap 6\n", 100, 800},                                      // eight times
+      {"50 key tap P\n", 300, 50},                                      // paused from the 51st shown frame
+      {"0 key tap 6\n50 key tap P\n80 key tap P\n", 100, 560},          // back to x8 after the pause
+      {"10 key tap S\n", 50, 850},                                      // ten seconds skipped at once
+      {"10 key tap S\n20 key tap S\n30 key tap S\n", 3000, kToTheEnd},  // the end holds
+      {"10 key tap S\n20 key tap B\n", 50, 50},                         // and ten seconds back
+      {"5 key tap B\n", 50, 45},                                        // no further back than the start
+      // A click half-way along the progress bar, then one at its start; the pointer moves a
+      // frame before each click.
+      {"9 mouse 400 589\n10 button left down\n11 button left up\n", 50, kHalfAnd40},
+      {"9 mouse 400 589\n10 button left down\n11 button left up\n29 mouse 20 589\n30 button left down\n"
+       "31 button left up\n",
+       50, 20},
+      {"9 mouse 400 300\n10 button left down\n11 button left up\n", 50, 50},  // elsewhere it does nothing
   };
+  const int length = FrameCount(replay);
   for (const Case& c : cases) {
     EXPECT_EQ(Watch(folder, replay, c.script, c.frames), 0) << folder.Errors();
-    EXPECT_EQ(FrameLeftAt(folder), c.played < 0 ? FrameCount(replay) : c.played) << c.script;
+    const int played = c.played == kToTheEnd ? length : c.played == kHalfAnd40 ? (length + 1) / 2 + 40 : c.played;
+    EXPECT_EQ(FrameLeftAt(folder), played) << c.script;
   }
 }
 
-TEST(WatchingAReplay, FastSlowPausedAndSkippedItStaysInStepAndSaysTheSameThings) {
+TEST(WatchingAReplay, FastSlowAndPausedItStaysInStepAndSaysTheSameThings) {
   GameFolder folder;
   const std::string replay = RecordGame(folder, 16, 2500, "8");
   ASSERT_FALSE(replay.empty()) << folder.Errors();
-  // Every speed, pauses and skips, and the followed soldier changed along the way.
+  // Every speed and pauses, and the followed soldier changed along the way. (A jump may start
+  // from a snapshot past what it skips, whose lines are then never said.)
   const std::string script =
       "0 key tap 6\n40 key tap 1\n60 key tap P\n70 key tap RightArrow\n80 key tap P\n90 key tap 5\n"
-      "120 key tap S\n121 key tap 2\n150 key tap 4\n170 key tap LeftArrow\n180 key tap 3\n200 key tap S\n"
-      "201 key tap 6\n";
+      "121 key tap 2\n150 key tap 4\n170 key tap LeftArrow\n180 key tap 3\n201 key tap 6\n";
   ASSERT_EQ(Watch(folder, replay, script, 500), 0) << folder.Errors();
   EXPECT_EQ(FrameLeftAt(folder), FrameCount(replay));
   const std::string log = folder.ReadFile("Log.txt");
@@ -212,6 +250,22 @@ TEST(WatchingAReplay, FastSlowPausedAndSkippedItStaysInStepAndSaysTheSameThings)
   const std::string recorded = GameLines(folder.ReadFile("recorded.txt"));
   EXPECT_NE(recorded.find("fragged"), std::string::npos) << recorded;
   EXPECT_EQ(GameLines(folder.ReadFile("watched.txt")), recorded);
+}
+
+TEST(WatchingAReplay, JumpsBackAndAlongTheBarComeToTheStateThePlayHadThere) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 16, 2500, "8");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  // Every checksum after a jump is checked again as the replay plays on from there.
+  const std::string script =
+      "0 key tap 6\n50 key tap B\n59 mouse 600 589\n60 button left down\n61 button left up\n70 key tap B\n"
+      "71 key tap B\n79 mouse 100 589\n80 button left down\n81 button left up\n90 key tap S\n"
+      "149 mouse 300 589\n150 button left down\n151 button left up\n";
+  ASSERT_EQ(Watch(folder, replay, script, 600), 0) << folder.Errors();
+  EXPECT_EQ(FrameLeftAt(folder), FrameCount(replay));
+  const std::string log = folder.ReadFile("Log.txt");
+  EXPECT_EQ(log.find("out of step"), std::string::npos) << log;
+  EXPECT_EQ(log.find("cannot seek"), std::string::npos) << log;
 }
 
 TEST(WatchingAReplay, PauseHoldsThePictureAndLeftRightFollowAnotherSoldier) {

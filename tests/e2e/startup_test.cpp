@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -72,6 +73,22 @@ TEST(Startup, WithoutADisplayTheGameSaysSoAndStops) {
   const std::string said = "No display could be opened";
   EXPECT_NE(folder.Errors().find(said), std::string::npos) << folder.Errors();
   EXPECT_NE(folder.ReadFile("Log.txt").find(said), std::string::npos);
+}
+
+// A machine without sound plays silent and says so once, in the game's own words: one line on
+// the terminal, one in the log, nothing for each sound that then has nowhere to play.
+TEST(Startup, WithoutASoundDeviceTheGameSaysSoOnceAndPlaysSilent) {
+  GameFolder folder;
+  // A driver that does not exist fails on every machine as the drivers of one without sound do.
+  ASSERT_EQ(folder.Run(kShortRun, {{"SDL_AUDIODRIVER", "none-such"}}), 0) << folder.Errors();
+  const std::string errors = folder.Errors();
+  EXPECT_EQ(errors.rfind("quillfray: no sound device could be opened (", 0), 0u) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  const std::string log = folder.ReadFile("Log.txt");
+  int mentions = 0;
+  for (std::size_t at = log.find("sound device"); at != std::string::npos; at = log.find("sound device", at + 1))
+    ++mentions;
+  EXPECT_EQ(mentions, 1) << log;
 }
 
 TEST(Startup, MissingOrUnreadableEssentialFilesAreNamedOnTheConsole) {

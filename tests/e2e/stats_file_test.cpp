@@ -58,11 +58,14 @@ TEST(StatsFile, FallsPickupsAndGameTimeOfARealGame) {
   EXPECT_EQ(Line(stats, "powerup "), "powerup index=0 kind=jetpack x=70 y=-12 taken=1 item=None");
 }
 
+// A folder that cannot take the file is refused at the start (the command-line tests); one that
+// can, but where the file still cannot be put, is found only when the game ends.
 TEST(StatsFile, AFileThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
   GameFolder folder;
   folder.WriteFile("script.txt", ConsoleCommand(5, "map dm1 2"));
+  folder.WriteFile("stats.txt/a folder in the way", "");
   ASSERT_EQ(folder.Run({"--fixed-step", "--seed", "5", "--script", folder.At("script.txt"), "--stats",
-                        folder.At("no such folder/stats.txt"), "--frames", "200"}),
+                        folder.At("stats.txt"), "--frames", "200"}),
             0)
       << folder.Errors();
   EXPECT_NE(folder.ReadFile("Log.txt").find("Unable to write the match statistics"), std::string::npos);

@@ -83,9 +83,11 @@ GameMap LowCaves() {
   b.solid(24, upper, 1100, upper + 24);
   b.solid(1260, upper, 2376, upper + 24);
   // A step under the far side of every hole: from its top a jump against the floor's face
-  // above climbs onto it before the roof stops the jump.
-  for (float hole : middleHoles) b.solid(hole + 90, kBottom - 40, hole + 150, kBottom);
-  for (float hole : upperHoles) b.solid(hole + 90, middle - 40, hole + 150, middle);
+  // above climbs onto it before the roof stops the jump. It ends 25 short of that face, so that
+  // whoever comes along the tunnel from the far side meets it in the open and can jump it,
+  // not under the roof, which would stop the jump.
+  for (float hole : middleHoles) b.solid(hole + 75, kBottom - 40, hole + 135, kBottom);
+  for (float hole : upperHoles) b.solid(hole + 75, middle - 40, hole + 135, middle);
   // Barricades lower than a crouching soldier's head is high: cover only for those who crouch.
   for (float x : {300.0f, 1000.0f, 1400.0f, 2100.0f}) b.solid(x, kBottom - 14, x + 24, kBottom);
   for (float x : {250.0f, 1000.0f, 2150.0f}) b.solid(x, middle - 14, x + 24, middle);
@@ -183,8 +185,10 @@ GameMap DuelRoom() {
 }
 
 // A team map: each team's base is a two-storey house at its end, and the hollow in the middle
-// holds the rocket launcher and the armour everyone fights over. Nothing stands on the open
-// ground between, so the way to the hollow is a run under fire with only the decks overhead.
+// holds the rocket launcher and the armour everyone fights over. The way to the hollow is a run
+// under fire over open ground, with decks overhead and knee-high barricades to duck behind: on
+// bare ground a team running to the middle in file shot its own front runners, a third of all
+// kills, from the far end of the floor.
 GameMap TwoBases() {
   MapBuilder b("Two Bases");
   constexpr float kGround = 1000.0f;
@@ -197,6 +201,8 @@ GameMap TwoBases() {
   b.solidPair(-2576, kGround - 250, -2060, kGround - 226);
   // A deck over each approach: cover from above only.
   b.solidPair(-1300, kGround - 130, -1000, kGround - 106);
+  // Barricades that stop shots along the ground, and that a soldier jumps.
+  for (float x : {-1560.0f, -880.0f, -480.0f}) b.solidPair(x, kGround - 36, x + 30, kGround);
 
   // Most in the house; one on the deck and one in the open bring the fight to the middle.
   const float redSpawns[][2] = {{-2300, kGround},       {-1950, kGround},       {-1150, kGround - 130},
@@ -257,7 +263,8 @@ GameMap Cascade() {
   return b.finish();
 }
 
-// Wide open ground with scattered rocks to hide behind and three trees to climb for the view.
+// Wide open ground with scattered rocks to hide behind and three trees to climb for the view,
+// and to climb over: a trunk nobody could cross without a jetpack kept each team on its side.
 GameMap OpenField() {
   MapBuilder b("Open Field");
   constexpr float kGround = 1000.0f;
@@ -268,26 +275,33 @@ GameMap OpenField() {
   const float rocks[][3] = {{300, 40, 20},  {700, 60, 36},  {1150, 30, 48}, {1500, 50, 24}, {1900, 70, 40},
                             {2350, 40, 52}, {2700, 60, 30}, {3100, 30, 44}, {3500, 50, 20}, {3800, 40, 36}};
   for (const auto& r : rocks) b.solid(r[0], kGround - r[2], r[0] + r[1], kGround);
-  // Trees: a stump a jump high beside the trunk, a bough a jump above it, the crown above that.
+  // Trees: a root a jump high on each side of the trunk, the trunk a jump above the roots, and
+  // a bough a jump above the trunk on each side, beyond the roots so that it is no roof to them.
+  // The trunk is as wide as a jump from a root carries a soldier, so that one lands on it, and
+  // each bough stands far enough off that a jump from the trunk's end rises clear of it before
+  // passing beneath: on a narrow trunk everyone sailed over, and the boughs stayed empty.
   for (float x : {900.0f, 2000.0f, 3200.0f}) {
-    b.solid(x - 80, kGround - 60, x - 20, kGround);
-    b.solid(x - 12, kGround - 200, x + 12, kGround);
-    b.solid(x + 40, kGround - 130, x + 180, kGround - 106);
-    b.solid(x - 180, kGround - 200, x - 40, kGround - 176);
+    b.solid(x - 74, kGround - 60, x - 40, kGround);
+    b.solid(x + 40, kGround - 60, x + 74, kGround);
+    b.solid(x - 40, kGround - 130, x + 40, kGround);
+    b.solid(x + 95, kGround - 200, x + 235, kGround - 176);
+    b.solid(x - 235, kGround - 200, x - 95, kGround - 176);
   }
   for (float x : {100.0f, 500.0f, 1300.0f, 1700.0f}) b.spawn(x, kGround, 1);
   for (float x : {2300.0f, 2900.0f, 3400.0f, 3900.0f}) b.spawn(x, kGround, 2);
-  b.spawn(1000, kGround - 130, 1);
-  b.spawn(3300, kGround - 130, 2);
+  b.spawn(1065, kGround - 200, 1);
+  b.spawn(3365, kGround - 200, 2);
   const char* weapons[] = {"M4", "SR", "RL", "SG", "GL", "Flamer"};
   const float places[] = {600, 2100, 2600, 1400, 3300, 3700};
   for (int i = 0; i < 6; ++i) b.weapon(weapons[i], places[i], kGround);
-  b.weapon("SR", 790, kGround - 200);
+  // The second sniper rifle up the first tree, on its trunk: up on a bough only a soldier
+  // who jumped onto the trunk and on again found it, and bots hardly ever did.
+  b.weapon("SR", 900, kGround - 130);
   b.item(Powerup::kJetpack, 1000, kGround);
   b.item(Powerup::kJetpack, 3000, kGround);
   b.item(Powerup::kHealth, 200, kGround);
   b.item(Powerup::kHealth, 3850, kGround);
-  b.item(Powerup::kArmour, 2110, kGround - 130);
+  b.item(Powerup::kArmour, 2165, kGround - 200);
   b.item(Powerup::kAmmo, 2200, kGround);
   return b.finish();
 }
