@@ -285,7 +285,9 @@ void Application::NetworkGameFrame(float realFrames) {
   // Inputs and frames go out now rather than with the next shown frame's poll.
   session->Flush();
   if (played > 0 || !game) return;
-  if (!session->EndReason().empty()) {
+  // A game the host ended is over only once every frame it sent before the end is played: a
+  // shown frame that owes none must not cut the last ones off.
+  if (!session->EndReason().empty() && !session->FrameReady(networkFrame)) {
     ReportNetworkFailure(session->EndReason());
     game->Finish();
     return;
