@@ -1,7 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "game/game_set_up.h"
 #include "game/match_events.h"
 #include "game/replay.h"
+#include "game/replay_scout.h"
 #include "platform/clock.h"
 
 class Renderer;
@@ -79,20 +82,18 @@ struct ReplayPlayback {
   bool fromList = false;
 
   // Seeking. frameClock[i] is the recorded time before frame i in nominal frames (which add up
-  // exactly where seconds would not), one more than the frames.
-  // Marks are snapshots of the match every markFrames frames, taken by the scout: a second
-  // copy of the match that plays ahead unseen, so a jump anywhere starts from the nearest
-  // mark before it and plays the rest unseen.
-  struct Mark {
-    std::size_t frame = 0;
-    std::vector<std::uint8_t> snapshot;
-  };
+  // exactly where seconds would not), one more than the frames. A jump starts from the nearest
+  // snapshot before it: the first frame's, or one the scout took.
   std::vector<double> frameClock;
-  std::vector<Mark> marks;
-  std::size_t markBytes = 0;
-  std::size_t markFrames = 160;
-  std::unique_ptr<Game> scout;
-  std::size_t scoutNext = 0;
+  ReplayScout::Mark start;
+  std::unique_ptr<ReplayScout> scout;
+  bool scoutTried = false;
+  // A jump asked for beyond what the scout has reached waits for it.
+  std::optional<std::size_t> jumpTo;
+  std::chrono::steady_clock::time_point jumpAskedAt;
+  // When the scout started, until it is logged as having reached the end.
+  std::chrono::steady_clock::time_point scoutStartedAt;
+  bool scoutEndLogged = false;
 
   ReplayPlayback();
   ~ReplayPlayback();
@@ -317,14 +318,16 @@ class Application {
   // The keys of a replay being watched: speed, skipping, the followed soldier, leaving.
   void HandleReplayKey(int key);
   void DrawReplayOverlay(::Renderer& target) const;
-  // The watched replay's second copy of the match, from the first frame's snapshot; none (and
-  // logged) when it cannot be made, and then seeking goes only from the marks it has.
-  void StartReplayScout(std::vector<std::uint8_t> start);
-  // Plays the scout on, unseen and unheard, at least to frame `until` and then while the time
-  // budget lasts; it leaves a mark every markFrames frames.
-  void RunReplayScout(std::size_t until, double budgetSeconds);
-  // Plays on from the nearest mark at or before the frame, unseen, to that frame.
+  // Starts the watched replay's scout from the first frame's snapshot; none (and logged) when
+  // it cannot be made, and then a jump starts from the first frame.
+  void StartReplayScout();
+  // Plays a frame the scout hands over as the application's game, so that its console lines
+  // reach it; it has no view, and nothing it asks for is played.
+  ReplayScout::StepHere ReplayScoutStepHere();
+  // Jumps to the frame now, or as soon as the scout has been there.
   void SeekReplayFrame(std::size_t frame);
+  // Plays on from the nearest mark at or before the frame asked for, unseen, to that frame.
+  void JumpNow();
   // The replay's first frame from that much recorded time on, in nominal frames.
   std::size_t ReplayFrameAt(double clock) const;
   // A click on the progress bar jumps there.

@@ -67,6 +67,7 @@ constexpr double kSkipSeconds = 10.0;
 // a stall does not turn into a burst of unseen frames.
 constexpr float kMostRealFramesAtOnce = 8.0f;
 constexpr Colour kReplayInk(0, 0, 0, 220);
+constexpr const char* kJumpingText = "Jumping ahead...";
 constexpr const char* kReplayKeysHint = "1-6 speed  P pause  B/S -/+10s  Left/Right soldier  Esc leave";
 // Far enough left for the key hint, the widest line (about 355 pixels), to end well inside the
 // screen.
@@ -82,10 +83,6 @@ constexpr int kBarClickMargin = 6;
 constexpr Colour kBarTrackInk(0, 0, 0, 50);
 constexpr Colour kBarScoutedInk(0, 0, 0, 90);
 constexpr Colour kBarPlayedInk(200, 0, 0, 200);
-// The scout plays ahead for about this long in every shown frame.
-constexpr double kScoutSecondsPerShownFrame = 0.002;
-// Marks beyond this many bytes in all are thinned to every other one, twice as far apart.
-constexpr std::size_t kMarkBytesLimit = 128u << 20;
 
 // The replay's map, read from the bytes it keeps.
 bool ReadReplayMap(const Replay& replay, GameMap& map, std::string& error) {
@@ -245,16 +242,17 @@ bool Application::StartReplay(const std::string& path, std::string& error) {
   if (!replay.humanNames.empty()) game->SetHumans(replay.humanNames, replay.localSlot);
   game->drawOverlay = [this](::Renderer& target) { DrawReplayOverlay(target); };
   // The first mark; the scout that makes the others starts when the replay is watched.
-  playback->marks.push_back({0, {}});
-  game->Save(playback->marks.back().snapshot);
+  game->Save(playback->start.snapshot);
   return true;
 }
 
 ReplayPlayback::ReplayPlayback() = default;
 ReplayPlayback::~ReplayPlayback() = default;
 
-void Application::StartReplayScout(std::vector<std::uint8_t> start) {
+void Application::StartReplayScout() {
   ReplayPlayback& watched = *playback;
+  watched.scoutTried = true;
+  watched.scoutStartedAt = std::chrono::steady_clock::now();
   const Replay& replay = watched.replay;
   GameMap map;
   std::string error;
@@ -263,55 +261,27 @@ void Application::StartReplayScout(std::vector<std::uint8_t> start) {
     auto scout = MakeGame(replay.maxClients, replay.mode, false);
     scout->TakeMap(std::move(map));
     scout->map.fileName = replay.mapFile;
-    // Console lines act on the application's game, which the scout is while it plays.
     scout->runConsoleLine = game->runConsoleLine;
     scout->SetUpPlayers();
     // The rest of the set-up (levels, frag limit, the humans) comes with the snapshot.
-    if (scout->Restore(start, error)) {
+    if (scout->Restore(watched.start.snapshot, error)) {
       MatchEvents dropped;
       scout->TakeEvents(dropped);
-      watched.scout = std::move(scout);
+      watched.scout = std::make_unique<ReplayScout>(std::move(scout), replay.frames, watched.start);
       return;
     }
   }
   Log("The replay cannot seek ahead of what was watched: %s", error.c_str());
 }
 
-void Application::RunReplayScout(std::size_t until, double budgetSeconds) {
-  ReplayPlayback& watched = *playback;
-  const std::vector<FrameInput>& frames = watched.replay.frames;
-  if (!watched.scout || watched.scoutNext >= frames.size()) return;
-  const auto started = std::chrono::steady_clock::now();
-  const auto spent = [&started] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  };
-  // The scout is the application's game while it plays, so that the console lines it runs
-  // reach it; it has no view, and nothing it asks for is played.
-  std::swap(game, watched.scout);
-  MatchEvents dropped;
-  while (watched.scoutNext < frames.size() && !game->IsShowingResults() && !game->IsFinished() &&
-         (watched.scoutNext < until || spent() < budgetSeconds)) {
-    game->Step(frames[watched.scoutNext++]);
+ReplayScout::StepHere Application::ReplayScoutStepHere() {
+  return [this](std::unique_ptr<::Game>& scout, const FrameInput& frame) {
+    std::swap(game, scout);
+    game->Step(frame);
+    MatchEvents dropped;
     game->TakeEvents(dropped);
-    if (watched.scoutNext % watched.markFrames != 0) continue;
-    watched.marks.push_back({watched.scoutNext, {}});
-    game->Save(watched.marks.back().snapshot);
-    watched.markBytes += watched.marks.back().snapshot.size();
-    if (watched.markBytes <= kMarkBytesLimit) continue;
-    // Too many for the memory they take: every other one goes, the first always stays.
-    std::vector<ReplayPlayback::Mark> kept;
-    watched.markBytes = 0;
-    watched.markFrames *= 2;
-    for (ReplayPlayback::Mark& mark : watched.marks)
-      if (mark.frame % watched.markFrames == 0) {
-        watched.markBytes += mark.snapshot.size();
-        kept.push_back(std::move(mark));
-      }
-    watched.marks = std::move(kept);
-  }
-  // A match that ended early stops the scout where it ended.
-  if (game->IsShowingResults() || game->IsFinished()) watched.scoutNext = frames.size();
-  std::swap(game, watched.scout);
+    std::swap(game, scout);
+  };
 }
 
 std::size_t Application::ReplayFrameAt(double clock) const {
@@ -321,19 +291,26 @@ std::size_t Application::ReplayFrameAt(double clock) const {
 }
 
 void Application::SeekReplayFrame(std::size_t frame) {
-  const auto started = std::chrono::steady_clock::now();
   ReplayPlayback& watched = *playback;
-  frame = std::min(frame, watched.replay.frames.size());
-  RunReplayScout(frame, 0.0);
-  const auto after = std::upper_bound(watched.marks.begin(), watched.marks.end(), frame,
-                                      [](std::size_t f, const ReplayPlayback::Mark& mark) { return f < mark.frame; });
-  if (after != watched.marks.begin()) {
-    const ReplayPlayback::Mark& mark = *(after - 1);
+  if (!watched.jumpTo) watched.jumpAskedAt = std::chrono::steady_clock::now();
+  watched.jumpTo = std::min(frame, watched.replay.frames.size());
+  if (!watched.scoutTried) StartReplayScout();
+  // Where the scout has not been yet, the jump waits for it with the picture held, and the
+  // keys still answer.
+  if (!watched.scout || watched.scout->Reached() >= *watched.jumpTo) JumpNow();
+}
+
+void Application::JumpNow() {
+  ReplayPlayback& watched = *playback;
+  const std::size_t frame = *watched.jumpTo;
+  watched.jumpTo.reset();
+  const ReplayScout::Mark& mark = watched.scout ? watched.scout->MarkAtOrBefore(frame) : watched.start;
+  if (frame < watched.next || mark.frame > watched.next) {
     std::string error;
-    if ((frame < watched.next || mark.frame > watched.next) && !game->Restore(mark.snapshot, error))
-      Log("The replay could not go back to frame %zu: %s", mark.frame, error.c_str());
-    else if (frame < watched.next || mark.frame > watched.next)
+    if (game->Restore(mark.snapshot, error))
       watched.next = mark.frame;
+    else
+      Log("The replay could not go back to frame %zu: %s", mark.frame, error.c_str());
   }
   unseenFrame = true;
   silentFrames = true;
@@ -344,7 +321,7 @@ void Application::SeekReplayFrame(std::size_t frame) {
   watched.playedSeconds = watched.frameClock[watched.next] / kTargetFrameRate;
   // How long a jump takes shows in the log: where the scout has not been yet, it is longer.
   Log("The replay jumped to frame %zu in %.1f ms", watched.next,
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - watched.jumpAskedAt).count());
 }
 
 void Application::ClickReplayBar(int x, int y) {
@@ -394,11 +371,25 @@ void Application::WatchReplayFrame(float realFrames) {
   // The speed says how much recorded time this shown frame owes; whole recorded frames are
   // played for it, and what is left over is owed to the next one.
   watched.owed += std::min(realFrames, kMostRealFramesAtOnce) * kReplaySpeeds[watched.speedIndex];
-  if (!watched.scout && watched.scoutNext == 0 && !watched.marks.empty()) {
-    StartReplayScout(watched.marks.front().snapshot);
-    if (!watched.scout) watched.scoutNext = frames.size();
+  if (!watched.scoutTried) StartReplayScout();
+  if (watched.scout) {
+    watched.scout->Tend(ReplayScoutStepHere());
+    // From then on a jump anywhere starts from a mark near it.
+    if (!watched.scoutEndLogged && watched.scout->Reached() >= frames.size()) {
+      watched.scoutEndLogged = true;
+      Log("The replay's scout reached its end in %.1f s",
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - watched.scoutStartedAt).count());
+    }
   }
-  RunReplayScout(0, kScoutSecondsPerShownFrame);
+  if (watched.jumpTo) {
+    if (watched.scout->Reached() < *watched.jumpTo) {
+      stillFrame = true;
+      game->DrawStill(kJumpingText);
+      stillFrame = false;
+      return;
+    }
+    JumpNow();
+  }
   std::size_t end = watched.next;
   while (end < frames.size() && watched.owed >= RecordedFrames(frames[end]))
     watched.owed -= RecordedFrames(frames[end++]);
@@ -434,8 +425,10 @@ void Application::HandleReplayKey(int key) {
   } else if (key >= key::kDigit0 + 1 && key < key::kDigit0 + kReplaySpeedCount) {
     watched.speedIndex = key - key::kDigit0;
   } else if (key == kKeyS || key == kKeyB) {
+    // From a jump still waiting, so that S pressed twice goes twenty seconds.
     const double jump = kSkipSeconds * kTargetFrameRate;
-    SeekReplayFrame(ReplayFrameAt(std::max(0.0, watched.frameClock[watched.next] + (key == kKeyS ? jump : -jump))));
+    const double from = watched.frameClock[watched.jumpTo.value_or(watched.next)];
+    SeekReplayFrame(ReplayFrameAt(std::max(0.0, from + (key == kKeyS ? jump : -jump))));
   }
 }
 
@@ -455,7 +448,7 @@ void Application::DrawReplayOverlay(::Renderer& target) const {
     return static_cast<float>(kBarLeft + share * (kBarRight - kBarLeft));
   };
   target.FillRect(kBarLeft, kBarTop, kBarRight, kBarBottom, kBarTrackInk);
-  target.FillRect(kBarLeft, kBarTop, barX(watched.scoutNext), kBarBottom, kBarScoutedInk);
+  target.FillRect(kBarLeft, kBarTop, barX(watched.scout ? watched.scout->Reached() : 0), kBarBottom, kBarScoutedInk);
   target.FillRect(kBarLeft, kBarTop, barX(watched.next), kBarBottom, kBarPlayedInk);
   if (watched.outOfStepAt >= 0)
     target.DrawTextInRect(font, {0, 200, 800, 220}, kOutOfStepInk, "Replay out of step at frame %d",
