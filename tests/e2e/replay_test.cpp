@@ -259,7 +259,8 @@ TEST(WatchingAReplay, JumpsBackAndAlongTheBarComeToTheStateThePlayHadThere) {
   // Every checksum after a jump is checked again as the replay plays on from there. The first
   // jump, to the end at once, is beyond where the scout has been: it waits for it.
   const std::string script =
-      "0 key tap 6\n2 mouse 775 589\n3 button left down\n4 button left up\n50 key tap B\n59 mouse 600 589\n60 button left down\n61 button left up\n70 key tap B\n"
+      "0 key tap 6\n2 mouse 775 589\n3 button left down\n4 button left up\n"
+      "50 key tap B\n59 mouse 600 589\n60 button left down\n61 button left up\n70 key tap B\n"
       "71 key tap B\n79 mouse 100 589\n80 button left down\n81 button left up\n90 key tap S\n"
       "149 mouse 300 589\n150 button left down\n151 button left up\n";
   ASSERT_EQ(Watch(folder, replay, script, 600), 0) << folder.Errors();
