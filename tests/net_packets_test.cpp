@@ -43,18 +43,19 @@ TEST(NetPackets, EveryKindComesBackAsItWasWritten) {
       net::Hello{net::kProtocolVersion, "Ann Lee"},
       net::Lobby{1, {{"Host", 2}, {"Joiner", 1}, {"Third", 2}}},
       start,
-      net::Inputs{995, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
-      net::Inputs{995, 995, {}},
-      // Runs of equal inputs in one column, changes in another, a leaver and a change of delay.
-      net::Frames{1004, 0b10, 990,
-                  {{990, {{1, {}}, {2, {6}}, {0, {}}}, 0, 5},
-                   {991, {{1, {}}, {2, {}}, {0, {}}}, 0b100, 5},
-                   {992, {{1, {}}, {2, {}}, {0, {}}}, 0, 7},
-                   {993, {{1, {}}, {4, {}}, {0, {}}}, 0, 7}}},
-      net::Frames{1004, 0b1, 994, {}},
+      // Frames near `first` in a byte, one far off in more.
+      net::Inputs{{990, 1000, 1003}, 4, 7, 930, 3, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
+      net::Inputs{{995, 995}, net::kUnknownLead, 0, 0, 0, 995, {}},
+      net::Inputs{{1000}, net::kLeastLead, 255, 1000u - 70000u, 255, 1000, {}},
+      // The host's own inputs with runs of its decisions: a leaver and a change of delay; a
+      // joiner's beside them.
+      net::Relay{1004, 0b10, -3,
+                 {{0, 990, {{1, {}}, {1, {}}, {1, {}}, {4, {6}}}, {0, 0b100, 0, 0}, {5, 5, 7, 7}},
+                  {2, 1003, {{2, {6}}, {2, {}}}, {}, {}}}},
+      net::Relay{1004, 0b1, net::kUnknownLead, {}},
       net::Checksum{959, 0x0123456789abcdefull},
       net::Chat{7, "gg, well played! 100% (:-)"},
-      net::End{"Game out of step at frame 160"},
+      net::End{"Game out of step at frame 160", 1234567},
   };
   for (const Packet& packet : packets) {
     SCOPED_TRACE(packet.index());
@@ -79,12 +80,19 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
   net::Start badDelay{"dm1.qfm", "map"};
   badDelay.inputDelay = net::kMaxInputDelay + 1;
   net::Start folderMap{"../dm1.qfm", "map"};
-  std::vector<std::uint8_t> longRun = encoded(net::Inputs{1000, 1000, {{}, {}}});
-  // The one run's length follows the type, the two frame numbers and the count.
-  longRun[1 + 4 + 4 + 1] = 3;
-  const auto frames = [](std::vector<net::FrameSet> sets, std::uint32_t waitingFor = 0) {
-    return net::Frames{1000, waitingFor, 1000, std::move(sets)};
+  const auto inputs = [](std::vector<net::PlayerInput> sent, std::uint32_t first = 1000,
+                          std::vector<std::uint32_t> held = {1000}) {
+    return net::Inputs{std::move(held), 0, 0, first, 0, first, std::move(sent)};
   };
+  std::vector<std::uint8_t> longRun = encoded(inputs({{}, {}}));
+  // The one run's length is the last byte but one (an empty input's command count is the last).
+  longRun[longRun.size() - 6] = 3;
+  std::vector<std::uint8_t> longDistance = encoded(inputs({}));
+  // The one held frame's distance follows the type, the first frame and the slot count.
+  longDistance[1 + 4 + 1] = 0x80;
+  longDistance.insert(longDistance.begin() + 1 + 4 + 2, 0x00);
+  const auto relay = [](std::vector<net::InputRun> runs) { return net::Relay{1000, 0, 0, std::move(runs)}; };
+  const net::InputRun host{0, 1000, {{}}, {0}, {2}};
 
   const struct {
     const char* what;
@@ -104,18 +112,23 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
       {"input delay", encoded(badDelay), "the input delay 65"},
       {"nine players", encoded(net::Lobby{0, std::vector<net::LobbyPlayer>(9, {"P", 1})}), "9 players"},
       {"own slot missing", encoded(net::Lobby{2, {{"A", 0}, {"B", 0}}}), "the slot is not one"},
-      {"frame far ahead", encoded(net::Inputs{1000, 1000 + net::kFrameWindow + 1, {{}}}), "is too far from frame 1000"},
+      {"frame far ahead", encoded(inputs({{}}, 1000 + net::kFrameWindow + 1)), "is too far from frame 1000"},
+      {"held frame far behind", encoded(inputs({}, 1000, {1000 - net::kFrameWindow - 1})), "is too far from frame 1000"},
       {"frame far behind", encoded(net::Checksum{1000 - net::kFrameWindow - 1, 0}), "is too far"},
-      {"unknown action", encoded(net::Inputs{1000, 1000, {{1u << 12, {}}}}), "an unknown action is held"},
-      {"console command code", encoded(net::Inputs{1000, 1000, {{0, {2}}}}), "command 2 is not a play command"},
-      {"too many commands", encoded(net::Inputs{1000, 1000, {{0, std::vector<std::uint8_t>(17, 5)}}}), "17 commands"},
-      {"too many inputs", encoded(net::Inputs{1000, 1000, std::vector<net::PlayerInput>(net::kMaxFramesPerMessage + 1)}),
+      {"nine slots held", encoded(inputs({}, 1000, std::vector<std::uint32_t>(9, 1000))), "9 slots"},
+      {"distance written long", longDistance, "written longer than it needs"},
+      {"unknown action", encoded(inputs({{1u << 12, {}}})), "an unknown action is held"},
+      {"console command code", encoded(inputs({{0, {2}}})), "command 2 is not a play command"},
+      {"too many commands", encoded(inputs({{0, std::vector<std::uint8_t>(17, 5)}})), "17 commands"},
+      {"too many inputs", encoded(inputs(std::vector<net::PlayerInput>(net::kMaxFramesPerMessage + 1))),
        "121 inputs in one message"},
       {"runs longer than the count", longRun, "the runs do not add up"},
-      {"no inputs in a frame", encoded(frames({{1000, {}, 0, 2}})), "0 inputs"},
-      {"leaver not there", encoded(frames({{1000, {{}, {}}, 0b100, 2}})), "not there leaves"},
-      {"waiting for nobody there", encoded(frames({{1000, {{}, {}}, 0, 2}}, 0b100)), "not there is waited for"},
-      {"delay out of range", encoded(frames({{1000, {{}}, 0, net::kMaxInputDelay + 1}})), "the input delay is out of range"},
+      {"slot out of range", encoded(relay({{8, 1000, {{}}, {}, {}}})), "slot 8"},
+      {"slot twice", encoded(relay({host, {1, 1000, {{}}, {}, {}}, {1, 1001, {{}}, {}, {}}})), "out of order"},
+      {"relayed frame far ahead", encoded(relay({{1, 1000 + net::kFrameWindow + 1, {{}}, {}, {}}})), "is too far"},
+      {"the host leaves", encoded(relay({{0, 1000, {{}}, {0b1}, {2}}})), "the host leaves"},
+      {"delay out of range", encoded(relay({{0, 1000, {{}}, {0}, {net::kMaxInputDelay + 1}}})),
+       "the input delay is out of range"},
       {"speaker out of range", encoded(net::Chat{8, "hello"}), "the speaker 8"},
   };
   for (const auto& test : cases) {

@@ -54,6 +54,49 @@ bool HasLine(std::vector<std::string>& seen, Session& session, const std::string
   return false;
 }
 
+// A machine playing as the game does: it submits its input as many frames ahead as its delay
+// says (slot n's input names its frame) and takes every frame due that has come.
+struct Machine {
+  Session& session;
+  int slot;
+  std::uint32_t submitted;
+  std::vector<net::FrameSet> taken;
+};
+
+// Every machine plays 80 frames a second counted from `begun`, for that many seconds more.
+void PlayInRealTime(std::vector<Machine>& machines, std::chrono::steady_clock::time_point begun, int seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < until) {
+    const auto due = static_cast<std::size_t>(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() * 80.0);
+    for (Machine& machine : machines) {
+      machine.session.Poll(1);
+      while (machine.taken.size() < due) {
+        const auto frame = static_cast<std::uint32_t>(machine.taken.size());
+        while (machine.submitted <= frame + static_cast<std::uint32_t>(machine.session.InputDelay())) {
+          machine.session.SubmitInput(machine.submitted, {(machine.submitted * 2 + machine.slot) & 0xfffu, {}});
+          ++machine.submitted;
+        }
+        net::FrameSet set;
+        if (!machine.session.TakeFrame(frame, set)) break;
+        machine.taken.push_back(set);
+      }
+      machine.session.Flush();
+    }
+  }
+}
+
+// The same frames everywhere, as far as each went, and every joiner's input in its own frame.
+void ExpectSameFrames(const std::vector<Machine>& machines) {
+  const std::vector<net::FrameSet>& atHost = machines[0].taken;
+  for (const Machine& machine : machines) {
+    const std::size_t common = std::min(atHost.size(), machine.taken.size());
+    EXPECT_TRUE(std::equal(atHost.begin(), atHost.begin() + common, machine.taken.begin())) << "slot " << machine.slot;
+    for (std::size_t frame = static_cast<std::size_t>(atHost.front().inputDelay); frame < common; ++frame)
+      ASSERT_EQ(atHost[frame].inputs[machine.slot].heldActions, (frame * 2 + machine.slot) & 0xfffu) << "frame " << frame;
+  }
+}
+
 struct TwoPlayers {
   std::unique_ptr<Session> host;
   std::unique_ptr<Session> joiner;
@@ -381,8 +424,15 @@ TEST(NetSession, APlayerWhoseInputStopsIsDroppedAndPlayedByABot) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return game.host->TakeFrame(0, set); }));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
-  EXPECT_EQ(set.leaving, 0b10u);
   EXPECT_TRUE(HasLine(game.hostLines, *game.host, "Ann sent nothing for 3 seconds and was dropped."));
+  // The host's input up to `delay` was sent before: Ann leaves after it, with an empty input
+  // where hers never came.
+  for (std::uint32_t frame = 1; frame <= delay; ++frame) ASSERT_TRUE(game.host->TakeFrame(frame, set));
+  EXPECT_EQ(set.leaving, 0u);
+  EXPECT_EQ(set.inputs[1], net::PlayerInput{});
+  game.host->SubmitInput(delay + 1, {});
+  ASSERT_TRUE(game.host->TakeFrame(delay + 1, set));
+  EXPECT_EQ(set.leaving, 0b10u);
   ASSERT_TRUE(PollUntil(game.Both(), [&] { return !game.joiner->EndReason().empty(); }));
   EXPECT_EQ(game.joiner->EndReason(), "The host heard nothing from this game for 3 seconds.");
 }
@@ -439,10 +489,10 @@ TEST(NetSession, OnASlowLineTheInputDelayGrowsAndTheFramesStayAlike) {
   PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
   host->StartGame({"dm1.qfm", "map"});
   ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
-  // A 60 ms round trip is five frames, and one more to spare; a little jitter may add one.
+  // Half a 60 ms round trip is three frames, and one more to spare; a little jitter may add one.
   const int delay = host->InputDelay();
-  EXPECT_GE(delay, 5);
-  EXPECT_LE(delay, 7);
+  EXPECT_GE(delay, 3);
+  EXPECT_LE(delay, 5);
   EXPECT_EQ(joiner->InputDelay(), delay);
 
   // Both play 40 frames, each submitting its input `delay` frames ahead, and see the same ones.
@@ -481,58 +531,106 @@ TEST(NetSession, TheInputDelayFollowsTheLineUpAndDownChangingAtTheSameFrameEvery
   host->StartGame({"dm1.qfm", "map"});
   ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
 
-  // Both play 80 frames a second as the game does, each submitting its input as many frames
-  // ahead as the delay in force says; slot 1's input names its frame.
-  struct Machine {
-    Session& session;
-    int slot;
-    std::uint32_t submitted;
-    std::vector<net::FrameSet> taken;
-  };
-  Machine machines[] = {{*host, 0, static_cast<std::uint32_t>(host->InputDelay()), {}},
-                        {*joiner, 1, static_cast<std::uint32_t>(joiner->InputDelay()), {}}};
+  std::vector<Machine> machines = {{*host, 0, static_cast<std::uint32_t>(host->InputDelay()), {}},
+                                   {*joiner, 1, static_cast<std::uint32_t>(joiner->InputDelay()), {}}};
   const auto begun = std::chrono::steady_clock::now();
-  const auto playFor = [&](int seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until) {
-      const auto due = static_cast<std::size_t>(
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() * 80.0);
-      for (Machine& machine : machines) {
-        machine.session.Poll(1);
-        while (machine.taken.size() < due) {
-          const auto frame = static_cast<std::uint32_t>(machine.taken.size());
-          while (machine.submitted <= frame + static_cast<std::uint32_t>(machine.session.InputDelay())) {
-            machine.session.SubmitInput(machine.submitted, {(machine.submitted * 2 + machine.slot) & 0xfffu, {}});
-            ++machine.submitted;
-          }
-          net::FrameSet set;
-          if (!machine.session.TakeFrame(frame, set)) break;
-          machine.taken.push_back(set);
-        }
-        machine.session.Flush();
-      }
-    }
-    return host->InputDelay();
-  };
-  const int quick = playFor(3);
-  // The round trip grows by 90 ms, some seven frames: the delay follows within seconds.
+  PlayInRealTime(machines, begun, 3);
+  const int quick = host->InputDelay();
+  // The way each input takes grows by 45 ms, some four frames: the delay follows within seconds.
   line.SetOneWayMs(50);
-  const int slow = playFor(5);
-  EXPECT_GE(slow, quick + 5);
+  PlayInRealTime(machines, begun, 5);
+  const int slow = host->InputDelay();
+  EXPECT_GE(slow, quick + 3);
   // And back: the frames to spare are given up again.
   line.SetOneWayMs(5);
-  const int quickAgain = playFor(10);
-  EXPECT_LE(quickAgain, slow - 4);
+  PlayInRealTime(machines, begun, 10);
+  EXPECT_LE(host->InputDelay(), slow - 3);
 
   // The same frames everywhere, the delay of each among them; every input arrived for its own
   // frame, however the delay changed on the way.
-  const std::vector<net::FrameSet>& atHost = machines[0].taken;
-  std::vector<net::FrameSet> atJoiner = machines[1].taken;
-  ASSERT_GT(atJoiner.size(), 1000u);
-  ASSERT_GE(atHost.size(), atJoiner.size());
-  EXPECT_TRUE(std::equal(atJoiner.begin(), atJoiner.end(), atHost.begin()));
-  for (std::size_t frame = static_cast<std::size_t>(atHost.front().inputDelay); frame < atHost.size(); ++frame)
-    ASSERT_EQ(atHost[frame].inputs[1].heldActions, (frame * 2 + 1) & 0xfffu) << "frame " << frame;
+  ASSERT_GT(machines[1].taken.size(), 1000u);
+  ASSERT_GE(machines[0].taken.size(), machines[1].taken.size());
+  ExpectSameFrames(machines);
+}
+
+TEST(NetSession, InputsTravelHalfARoundTripSoPlayKeepsPaceWithADelayOfAboutHalfOfIt) {
+  std::string error;
+  auto host = Session::Host(0, "Host", error);
+  ASSERT_TRUE(host) << error;
+  // A round trip of 100 ms, eight frames; half of it is four.
+  UdpRelay line(0, host->Port(), {50, 0, 0});
+  ASSERT_TRUE(line.Ok());
+  auto joiner = Session::Join("127.0.0.1", line.FrontPort(), "Far", error);
+  ASSERT_TRUE(joiner) << error;
+  std::vector<Session*> both = {host.get(), joiner.get()};
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kLobby; }));
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
+  host->StartGame({"dm1.qfm", "map"});
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
+  EXPECT_LE(host->InputDelay(), 6);
+
+  // Six seconds of play: at that delay every frame due is played, on both machines.
+  std::vector<Machine> machines = {{*host, 0, static_cast<std::uint32_t>(host->InputDelay()), {}},
+                                   {*joiner, 1, static_cast<std::uint32_t>(joiner->InputDelay()), {}}};
+  PlayInRealTime(machines, std::chrono::steady_clock::now(), 6);
+  EXPECT_GE(machines[0].taken.size(), 476u);
+  EXPECT_GE(machines[1].taken.size(), 476u);
+  EXPECT_LE(host->InputDelay(), 6);
+  ExpectSameFrames(machines);
+}
+
+TEST(NetSession, APlayerWhoLeavesGetsTheSameFilledInInputsEverywhere) {
+  std::string error;
+  auto host = Session::Host(24839, "Host", error);
+  ASSERT_TRUE(host) << error;
+  auto ann = Session::Join("127.0.0.1", 24839, "Ann", error);
+  auto bob = Session::Join("127.0.0.1", 24839, "Bob", error);
+  ASSERT_TRUE(ann && bob) << error;
+  std::vector<Session*> all = {host.get(), ann.get(), bob.get()};
+  ASSERT_TRUE(PollUntil(all, [&] { return ann->Players().size() == 3 && bob->Players().size() == 3; }));
+  host->StartGame({"dm1.qfm", "map"});
+  ASSERT_TRUE(PollUntil(all, [&] { return ann->GetStage() == Session::Stage::kPlaying && bob->GetStage() == Session::Stage::kPlaying; }));
+  const std::uint32_t delay = static_cast<std::uint32_t>(host->InputDelay());
+  ASSERT_EQ(bob->LocalSlot(), 2);
+  // The host's inputs go ten frames past the delay, Ann's twelve, Bob's three.
+  const net::PlayerInput fromHost{1, {}}, fromAnn{2, {}}, fromBob{4, {5}};
+  for (std::uint32_t frame = delay; frame <= delay + 10; ++frame) host->SubmitInput(frame, fromHost);
+  for (std::uint32_t frame = delay; frame <= delay + 12; ++frame) ann->SubmitInput(frame, fromAnn);
+  for (std::uint32_t frame = delay; frame <= delay + 3; ++frame) bob->SubmitInput(frame, fromBob);
+  std::vector<net::FrameSet> atHost, atAnn;
+  const auto take = [](Session& session, std::vector<net::FrameSet>& taken) {
+    net::FrameSet set;
+    while (session.TakeFrame(static_cast<std::uint32_t>(taken.size()), set)) taken.push_back(set);
+  };
+  ASSERT_TRUE(PollUntil(all, [&] {
+    take(*ann, atAnn);
+    return atAnn.size() == delay + 4;
+  }));
+  // Ann lacks only Bob's input now, and says so.
+  EXPECT_EQ(ann->WaitingFor(), 0b100u);
+
+  bob->Leave();
+  bob.reset();
+  all.pop_back();
+  std::vector<std::string> hostLines;
+  ASSERT_TRUE(PollUntil(all, [&] { return HasLine(hostLines, *host, "Bob has left."); }));
+  host->SubmitInput(delay + 11, fromHost);
+  host->SubmitInput(delay + 12, fromHost);
+  ASSERT_TRUE(PollUntil(all, [&] {
+    take(*host, atHost);
+    take(*ann, atAnn);
+    return atHost.size() == delay + 13 && atAnn.size() == delay + 13;
+  }));
+  EXPECT_EQ(atAnn, atHost);
+  // Bob's own inputs, then empty ones up to the host's last sent before he went, then a bot.
+  EXPECT_EQ(atHost[delay + 3].inputs[2], fromBob);
+  for (std::uint32_t frame = delay + 4; frame <= delay + 10; ++frame) {
+    EXPECT_EQ(atHost[frame].inputs[2], net::PlayerInput{}) << "frame " << frame;
+    EXPECT_EQ(atHost[frame].leaving, 0u) << "frame " << frame;
+  }
+  EXPECT_EQ(atHost[delay + 11].leaving, 0b100u);
+  EXPECT_EQ(atHost[delay + 12].inputs[1], fromAnn);
 }
 
 TEST(NetSession, APeerThatBreaksTheRulesIsDroppedWithTheReason) {

@@ -255,6 +255,11 @@ net::PlayerInput Application::CollectNetworkInput() {
 
 void Application::NetworkGameFrame(float realFrames) {
   networkOwed = std::min(networkOwed + (options.fixedStep ? 1.0f : realFrames), kMostOwedFrames);
+  // A joiner ahead of the host waits for it, giving up what it owed; one behind catches up.
+  // A fixed-step run keeps no time to correct.
+  if (const int ahead = session->TakePaceShift(); ahead != 0 && !options.fixedStep)
+    networkOwed = ahead > 0 ? std::min(networkOwed, 1.0f) - static_cast<float>(ahead)
+                            : std::min(networkOwed - static_cast<float>(ahead), kMostOwedFrames);
   if (networkLastPlayedAt > 0.0) ++networkShown;
   int played = 0;
   while (networkOwed >= 1.0f && game && !game->IsShowingResults() && !game->IsFinished()) {
@@ -282,7 +287,7 @@ void Application::NetworkGameFrame(float realFrames) {
     networkOwed -= 1.0f;
     ++played;
   }
-  // Inputs and frames go out now rather than with the next shown frame's poll.
+  // Inputs go out now rather than with the next shown frame's poll.
   session->Flush();
   if (played > 0 || !game) return;
   // A game the host ended is over only once every frame it sent before the end is played: a

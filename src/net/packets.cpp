@@ -10,7 +10,7 @@ namespace net {
 namespace {
 
 // The first byte of every packet; the order of the variant's types, from 1.
-enum : std::uint8_t { kHello = 1, kLobby, kStart, kInputs, kFrames, kChecksum, kChat, kEnd };
+enum : std::uint8_t { kHello = 1, kLobby, kStart, kInputs, kRelay, kChecksum, kChat, kEnd };
 
 constexpr std::uint32_t kAllActions = (1u << kActionCount) - 1;
 constexpr std::int32_t kMaxClients = 128;
@@ -27,6 +27,12 @@ class Writer {
   void U64(std::uint64_t value) {
     U32(static_cast<std::uint32_t>(value));
     U32(static_cast<std::uint32_t>(value >> 32));
+  }
+  // Small numbers either side of zero in a byte: zigzag, seven bits a byte.
+  void Signed(std::int32_t value) {
+    std::uint32_t bits = (static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31);
+    for (; bits >= 0x80; bits >>= 7) U8(static_cast<std::uint8_t>(bits | 0x80));
+    U8(static_cast<std::uint8_t>(bits));
   }
   void Text(const std::string& text) {
     U32(static_cast<std::uint32_t>(text.size()));
@@ -81,6 +87,30 @@ class Reader {
     const std::uint64_t low = U32(what);
     return low | static_cast<std::uint64_t>(U32(what)) << 32;
   }
+  // Written by Writer::Signed, in its one shortest form.
+  std::int32_t Signed(const char* what) {
+    std::uint32_t bits = 0;
+    for (int shift = 0;; shift += 7) {
+      const std::uint8_t byte = U8(what);
+      if (Failed()) return 0;
+      if (shift == 28 && byte > 0x0f) {
+        Fail(std::string(what) + " is too large");
+        return 0;
+      }
+      bits |= static_cast<std::uint32_t>(byte & 0x7f) << shift;
+      if ((byte & 0x80) == 0) {
+        if (byte == 0 && shift > 0) Fail(std::string(what) + " is written longer than it needs");
+        break;
+      }
+    }
+    return static_cast<std::int32_t>((bits >> 1) ^ (0u - (bits & 1)));
+  }
+  // A frame number written as its distance from another.
+  std::uint32_t FrameFrom(std::uint32_t base) {
+    const std::uint32_t frame = base + static_cast<std::uint32_t>(Signed("a frame's distance"));
+    CheckFrame(frame);
+    return frame;
+  }
   bool Flag(const char* what) {
     const std::uint8_t value = U8(what);
     if (value > 1) Fail(std::string(what) + " is neither on nor off");
@@ -118,10 +148,13 @@ class Reader {
   }
   std::uint32_t Frame() {
     const std::uint32_t frame = U32("the frame number");
+    CheckFrame(frame);
+    return frame;
+  }
+  void CheckFrame(std::uint32_t frame) {
     const std::uint32_t distance = frame > currentFrame ? frame - currentFrame : currentFrame - frame;
     if (!Failed() && distance > kFrameWindow)
       Fail("frame " + std::to_string(frame) + " is too far from frame " + std::to_string(currentFrame));
-    return frame;
   }
   // Runs written by Writer::Runs, whose lengths must add up to count exactly.
   template <typename T, typename GetValue>
@@ -198,37 +231,37 @@ void Put(Writer& out, const Start& start) {
   out.I32(start.inputDelay);
 }
 
+// Frame numbers besides `first` as distances from it: a byte or two each.
 void Put(Writer& out, const Inputs& inputs) {
   out.U8(kInputs);
-  out.U32(inputs.framesHeld);
   out.U32(inputs.first);
+  out.U8(static_cast<std::uint8_t>(inputs.held.size()));
+  for (const std::uint32_t held : inputs.held) out.Signed(static_cast<std::int32_t>(held - inputs.first));
+  out.U8(static_cast<std::uint8_t>(inputs.lead));
+  out.U8(static_cast<std::uint8_t>(inputs.waits));
+  out.Signed(static_cast<std::int32_t>(inputs.waitedAt - inputs.first));
+  out.U8(static_cast<std::uint8_t>(inputs.waitedFrames));
   out.U8(static_cast<std::uint8_t>(inputs.inputs.size()));
   out.Runs(inputs.inputs, [&out](const PlayerInput& input) { out.Input(input); });
 }
 
-// The sets by column: each slot's inputs, the leavers and the delay, each as runs.
-void Put(Writer& out, const Frames& frames) {
-  out.U8(kFrames);
-  out.U32(frames.inputsHeld);
-  out.U8(static_cast<std::uint8_t>(frames.waitingFor));
-  out.U32(frames.first);
-  out.U8(static_cast<std::uint8_t>(frames.sets.size()));
-  if (frames.sets.empty()) return;
-  const std::size_t players = frames.sets.front().inputs.size();
-  out.U8(static_cast<std::uint8_t>(players));
-  std::vector<PlayerInput> inputs(frames.sets.size());
-  for (std::size_t slot = 0; slot < players; ++slot) {
-    for (std::size_t i = 0; i < frames.sets.size(); ++i) inputs[i] = frames.sets[i].inputs[slot];
-    out.Runs(inputs, [&out](const PlayerInput& input) { out.Input(input); });
+// Each slot's inputs as runs; the host's decisions beside its own, as runs too.
+void Put(Writer& out, const Relay& relay) {
+  out.U8(kRelay);
+  out.U32(relay.inputsHeld);
+  out.U8(static_cast<std::uint8_t>(relay.waitingFor));
+  out.U8(static_cast<std::uint8_t>(relay.lead));
+  out.U8(static_cast<std::uint8_t>(relay.runs.size()));
+  const auto putByte = [&out](auto value) { out.U8(static_cast<std::uint8_t>(value)); };
+  for (const InputRun& run : relay.runs) {
+    out.U8(static_cast<std::uint8_t>(run.slot));
+    out.Signed(static_cast<std::int32_t>(run.first - relay.inputsHeld));
+    out.U8(static_cast<std::uint8_t>(run.inputs.size()));
+    out.Runs(run.inputs, [&out](const PlayerInput& input) { out.Input(input); });
+    if (run.slot != 0) continue;
+    out.Runs(run.leaving, putByte);
+    out.Runs(run.delays, putByte);
   }
-  std::vector<std::uint32_t> leaving, delays;
-  for (const FrameSet& set : frames.sets) {
-    leaving.push_back(set.leaving);
-    delays.push_back(static_cast<std::uint32_t>(set.inputDelay));
-  }
-  const auto putByte = [&out](std::uint32_t value) { out.U8(static_cast<std::uint8_t>(value)); };
-  out.Runs(leaving, putByte);
-  out.Runs(delays, putByte);
 }
 
 void Put(Writer& out, const Checksum& checksum) {
@@ -246,6 +279,7 @@ void Put(Writer& out, const Chat& chat) {
 void Put(Writer& out, const End& end) {
   out.U8(kEnd);
   out.Text(end.reason);
+  out.U32(end.frames);
 }
 
 Packet ReadBody(Reader& in, std::uint8_t type) {
@@ -295,46 +329,47 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
     }
     case kInputs: {
       Inputs inputs;
-      inputs.framesHeld = in.Frame();
       inputs.first = in.Frame();
+      const std::uint8_t slots = in.U8("the slot count");
+      if (!in.Failed() && slots > kMaxPlayers) in.Fail(std::to_string(slots) + " slots");
+      for (std::uint8_t slot = 0; slot < slots && !in.Failed(); ++slot) inputs.held.push_back(in.FrameFrom(inputs.first));
+      inputs.lead = static_cast<std::int8_t>(in.U8("the lead"));
+      inputs.waits = in.U8("the waits");
+      inputs.waitedAt = inputs.first + static_cast<std::uint32_t>(in.Signed("the frame waited at"));
+      inputs.waitedFrames = in.U8("the frames waited");
       const std::uint8_t count = in.U8("the input count");
       if (!in.Failed() && count > kMaxFramesPerMessage) in.Fail(std::to_string(count) + " inputs in one message");
       inputs.inputs = in.Runs<PlayerInput>(count, [&in] { return in.Input(); });
       return inputs;
     }
-    case kFrames: {
-      Frames frames;
-      frames.inputsHeld = in.Frame();
-      frames.waitingFor = in.U8("the players waited for");
-      frames.first = in.Frame();
-      const std::uint8_t count = in.U8("the frame count");
-      if (!in.Failed() && count > kMaxFramesPerMessage) in.Fail(std::to_string(count) + " frames in one message");
-      if (in.Failed() || count == 0) return frames;
-      const std::uint8_t players = in.U8("the player count");
-      if (!in.Failed() && (players < 1 || players > kMaxPlayers)) in.Fail(std::to_string(players) + " inputs in a frame");
-      if (!in.Failed() && frames.waitingFor >> players != 0) in.Fail("a player who is not there is waited for");
-      frames.sets.resize(count);
-      for (std::uint8_t slot = 0; slot < players && !in.Failed(); ++slot) {
-        const std::vector<PlayerInput> inputs = in.Runs<PlayerInput>(count, [&in] { return in.Input(); });
-        for (std::size_t i = 0; i < inputs.size(); ++i) frames.sets[i].inputs.push_back(inputs[i]);
+    case kRelay: {
+      Relay relay;
+      relay.inputsHeld = in.Frame();
+      relay.waitingFor = in.U8("the players waited for");
+      relay.lead = static_cast<std::int8_t>(in.U8("the lead"));
+      const std::uint8_t count = in.U8("the run count");
+      for (std::uint8_t i = 0; i < count && !in.Failed(); ++i) {
+        InputRun run;
+        run.slot = in.U8("the slot");
+        if (!in.Failed() && run.slot >= static_cast<std::uint32_t>(kMaxPlayers)) in.Fail("slot " + std::to_string(run.slot));
+        if (!in.Failed() && !relay.runs.empty() && run.slot <= relay.runs.back().slot) in.Fail("the slots are out of order");
+        run.first = in.FrameFrom(relay.inputsHeld);
+        const std::uint8_t inputs = in.U8("the input count");
+        if (!in.Failed() && inputs > kMaxFramesPerMessage) in.Fail(std::to_string(inputs) + " inputs in one message");
+        run.inputs = in.Runs<PlayerInput>(inputs, [&in] { return in.Input(); });
+        if (run.slot == 0) {
+          run.leaving = in.Runs<std::uint32_t>(inputs, [&in] { return std::uint32_t{in.U8("the leaving players")}; });
+          if (!in.Failed() && std::any_of(run.leaving.begin(), run.leaving.end(), [](std::uint32_t mask) { return (mask & 1u) != 0; }))
+            in.Fail("the host leaves");
+          run.delays = in.Runs<std::int32_t>(inputs, [&in] { return std::int32_t{in.U8("the input delay")}; });
+          if (!in.Failed() && std::any_of(run.delays.begin(), run.delays.end(), [](std::int32_t delay) {
+                return delay < kMinInputDelay || delay > kMaxInputDelay;
+              }))
+            in.Fail("the input delay is out of range");
+        }
+        relay.runs.push_back(std::move(run));
       }
-      const std::vector<std::uint32_t> leaving =
-          in.Runs<std::uint32_t>(count, [&in] { return std::uint32_t{in.U8("the leaving players")}; });
-      if (!in.Failed() && std::any_of(leaving.begin(), leaving.end(), [&](std::uint32_t mask) { return mask >> players != 0; }))
-        in.Fail("a player who is not there leaves");
-      const std::vector<std::uint32_t> delays =
-          in.Runs<std::uint32_t>(count, [&in] { return std::uint32_t{in.U8("the input delay")}; });
-      if (!in.Failed() && std::any_of(delays.begin(), delays.end(), [](std::uint32_t delay) {
-            return delay < static_cast<std::uint32_t>(kMinInputDelay) || delay > static_cast<std::uint32_t>(kMaxInputDelay);
-          }))
-        in.Fail("the input delay is out of range");
-      if (in.Failed()) return frames;
-      for (std::size_t i = 0; i < frames.sets.size(); ++i) {
-        frames.sets[i].frame = frames.first + static_cast<std::uint32_t>(i);
-        frames.sets[i].leaving = leaving[i];
-        frames.sets[i].inputDelay = static_cast<std::int32_t>(delays[i]);
-      }
-      return frames;
+      return relay;
     }
     case kChecksum: {
       Checksum checksum;
@@ -351,6 +386,7 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
     case kEnd: {
       End end;
       end.reason = in.Text("the reason", kMaxReasonBytes);
+      end.frames = in.U32("the frames played");
       return end;
     }
     default:

@@ -7,7 +7,7 @@
 
 namespace net {
 
-constexpr std::uint32_t kProtocolVersion = 2;
+constexpr std::uint32_t kProtocolVersion = 3;
 constexpr std::uint16_t kDefaultPort = 24680;
 constexpr int kMaxPlayers = 8;
 constexpr std::size_t kMaxNameBytes = 23;
@@ -22,8 +22,12 @@ constexpr std::int32_t kMaxFragLimit = 9999;
 constexpr int kMinInputDelay = 2;
 // The delay follows the connection; past this (800 ms) the line is too slow to play on.
 constexpr int kMaxInputDelay = 64;
-// One message of inputs or frames carries at most this many; later ones wait for the next.
+// One message carries at most this many inputs of one player; later ones wait for the next.
 constexpr std::size_t kMaxFramesPerMessage = 120;
+// How early inputs arrive, in frames, as the machines tell each other; kUnknownLead when nothing
+// was measured.
+constexpr std::int32_t kUnknownLead = 127;
+constexpr std::int32_t kLeastLead = -128;
 
 // One human's share of one frame: the actions held, and the play commands pressed in order.
 struct PlayerInput {
@@ -71,6 +75,7 @@ struct Start {
 
 // The host's word on one frame: every human's input by slot, the humans who leave the game
 // (bit n for slot n) and play on as bots from this frame, and the input delay from this frame on.
+// Every machine puts it together from the inputs it holds, the same everywhere.
 struct FrameSet {
   std::uint32_t frame = 0;
   std::vector<PlayerInput> inputs;
@@ -79,25 +84,43 @@ struct FrameSet {
   bool operator==(const FrameSet&) const = default;
 };
 
-// A joining player's inputs from frame `first` on that the host has not acknowledged, and how
-// many of the host's frames it holds. Sent unreliably, every one again until it is acknowledged,
-// so that a lost datagram is made good by the next.
+// One slot's inputs for frames `first` on. The host's own (slot 0) carry its decisions for each
+// frame: the humans who leave from it, and the input delay.
+struct InputRun {
+  std::uint32_t slot = 0;
+  std::uint32_t first = 0;
+  std::vector<PlayerInput> inputs;
+  std::vector<std::uint32_t> leaving;  // slot 0 only, one for each input
+  std::vector<std::int32_t> delays;    // slot 0 only, one for each input
+  bool operator==(const InputRun&) const = default;
+};
+
+// A joining player's inputs from frame `first` on that the host has not acknowledged; for each
+// slot the first frame whose input it lacks; how early the host's inputs arrived here (the least
+// lead in frames over the last while) and the last time play waited here: how many waits so far,
+// the frame and the frames waited. Sent unreliably, every one again until it is acknowledged, so
+// that a lost datagram is made good by the next.
 struct Inputs {
-  std::uint32_t framesHeld = 0;
+  std::vector<std::uint32_t> held;
+  std::int32_t lead = kUnknownLead;
+  std::uint32_t waits = 0;
+  std::uint32_t waitedAt = 0;
+  std::uint32_t waitedFrames = 0;
   std::uint32_t first = 0;
   std::vector<PlayerInput> inputs;
   bool operator==(const Inputs&) const = default;
 };
 
-// The host's frames from `first` on that a joiner has not acknowledged (sets[i] is frame
-// first + i), the first frame whose input the host still lacks from that joiner, and the humans
-// the host waits for (bit n for slot n) when it cannot go on. Unreliable like Inputs.
-struct Frames {
+// The host to one joiner: the first frame whose input it still lacks from it, the humans the host
+// waits for (bit n for slot n) when it cannot go on, how early the joiner's inputs arrive (the
+// least lead over the last while), and the other humans' inputs it has not acknowledged, the
+// host's own first, each as it came. Unreliable like Inputs.
+struct Relay {
   std::uint32_t inputsHeld = 0;
   std::uint32_t waitingFor = 0;
-  std::uint32_t first = 0;
-  std::vector<FrameSet> sets;
-  bool operator==(const Frames&) const = default;
+  std::int32_t lead = kUnknownLead;
+  std::vector<InputRun> runs;
+  bool operator==(const Relay&) const = default;
 };
 
 // The world checksum after a frame.
@@ -114,18 +137,19 @@ struct Chat {
   bool operator==(const Chat&) const = default;
 };
 
-// The game is over for everyone, with the reason shown.
+// The game is over for everyone, with the reason shown, after the frames the host played.
 struct End {
   std::string reason;
+  std::uint32_t frames = 0;
   bool operator==(const End&) const = default;
 };
 
-using Packet = std::variant<Hello, Lobby, Start, Inputs, Frames, Checksum, Chat, End>;
+using Packet = std::variant<Hello, Lobby, Start, Inputs, Relay, Checksum, Chat, End>;
 
 std::vector<std::uint8_t> EncodePacket(const Packet& packet);
 // Reads one packet; false with the reason when it is not one this program sends. Sizes,
 // counts, slots, codes and texts are checked, and frame numbers must lie within
-// kFrameWindow of currentFrame. A Frames packet's sets come out numbered.
+// kFrameWindow of currentFrame.
 bool DecodePacket(const std::vector<std::uint8_t>& bytes, std::uint32_t currentFrame, Packet& packet,
                   std::string& reason);
 

@@ -22,6 +22,14 @@ constexpr int kCalmWindowsToShrink = 2;
 constexpr int kMostGrowth = 4;
 constexpr std::uint32_t kSettlingFrames = 80;
 constexpr int kNoLead = 1 << 30;
+// A wait shorter than a frame is made up at once by the frames owed: it keeps the delay from
+// shrinking but does not grow it.
+constexpr double kTolerableWaitMs = 12.5;
+// How early inputs arrive is told over windows of this many frames (1 s); a joiner corrects its
+// pace by them at most every other window, so that a correction is seen before the next.
+constexpr int kLeadWindow = 80;
+constexpr int kWindowsBetweenPaces = 2;
+constexpr int kMostPaceShift = 8;
 // Checksums the host keeps for joiners that are behind it.
 constexpr std::uint32_t kKeptChecksumFrames = 10 * 80;
 constexpr const char* kHostLeft = "The host has left the game.";
@@ -144,7 +152,12 @@ void Session::RemoveSlot(int slot) {
     return;
   }
   peerOfSlot[slot] = -1;
-  leavingSlots |= 1u << slot;
+  // The host's inputs up to the end of its stream are sent already: the player leaves after
+  // them, and the frames before lacking its input play an empty one, relayed like any other.
+  Stream& stream = streams[slot];
+  for (std::uint32_t frame = std::max(stream.End(), firstInputFrame); frame < streams[0].End(); ++frame)
+    stream.inputs.emplace_back();
+  pendingLeaving |= 1u << slot;
 }
 
 bool Session::Kick(const std::string& name) {
@@ -229,22 +242,11 @@ void Session::HandleAtHost(int peer, int slot, Packet& packet) {
   if (stage == Stage::kOver) return;
   if (const Inputs* inputs = std::get_if<Inputs>(&packet)) {
     if (stage != Stage::kPlaying) return Refuse(peer, "input outside a game");
-    if (inputs->framesHeld > nextFrame) return Refuse(peer, "it holds frame " + std::to_string(inputs->framesHeld) + ", not sent yet");
-    framesHeld[slot] = std::max(framesHeld[slot], inputs->framesHeld);
-    readySlots |= 1u << slot;
-    bool fresh = false;
-    // Inputs come again until acknowledged: the first copy of each counts.
-    for (std::size_t i = 0; i < inputs->inputs.size(); ++i) {
-      const std::uint32_t frame = inputs->first + static_cast<std::uint32_t>(i);
-      if (frame < std::max(nextFrame, firstInputFrame)) continue;
-      auto& frameInputs = gathered[frame];
-      frameInputs.resize(players.size());
-      if (frameInputs[slot]) continue;
-      frameInputs[slot] = inputs->inputs[i];
-      fresh = true;
-      if (frame >= firstInputFrame + kSettlingFrames) windowLead = std::min(windowLead, static_cast<int>(frame - nextFrame));
-    }
-    if (fresh) lastInputAt[slot] = SteadySeconds();
+    if (inputs->held.size() != players.size()) return Refuse(peer, "it counts the players wrong");
+    for (std::size_t other = 0; other < players.size(); ++other)
+      if (static_cast<int>(other) != slot && inputs->held[other] > std::max(streams[other].End(), streams[0].End()))
+        return Refuse(peer, "it holds frame " + std::to_string(inputs->held[other]) + ", not sent yet");
+    HandleInputs(slot, *inputs);
   } else if (const Checksum* checksum = std::get_if<Checksum>(&packet)) {
     const auto own = ownChecksums.find(checksum->frame);
     if (own != ownChecksums.end() && own->second != checksum->checksum)
@@ -261,6 +263,60 @@ void Session::HandleAtHost(int peer, int slot, Packet& packet) {
     SendToAll(*chat, peer);
   } else {
     Refuse(peer, "a joining player sent what only a host sends");
+  }
+}
+
+void Session::HandleInputs(int slot, const Inputs& inputs) {
+  for (std::size_t other = 0; other < players.size(); ++other)
+    heldBy[slot][other] = std::max(heldBy[slot][other], inputs.held[other]);
+  if (!inputs.inputs.empty() || inputs.first > firstInputFrame) readySlots |= 1u << slot;
+  if (inputs.lead != kUnknownLead) windowLead = std::min(windowLead, inputs.lead);
+  // A wait at the joiner for the host's input (or one it relays) is one here.
+  if (inputs.waits != waitsSeen[slot]) {
+    waitsSeen[slot] = inputs.waits;
+    Grow(static_cast<int>(inputs.waitedFrames), inputs.waitedAt);
+  }
+  // Inputs come again until acknowledged: the first copy of each counts. A player gone has its
+  // inputs filled in already.
+  Stream& stream = streams[slot];
+  if (peerOfSlot[slot] < 0) return;
+  bool fresh = false;
+  for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
+    const std::uint32_t frame = inputs.first + static_cast<std::uint32_t>(i);
+    if (frame < stream.End()) continue;
+    if (frame > stream.End()) break;
+    stream.inputs.push_back(inputs.inputs[i]);
+    fresh = true;
+    if (frame >= firstInputFrame + kSettlingFrames) {
+      const int lead = static_cast<int>(frame - nextFrame);
+      leadNow[slot] = std::min(leadNow[slot], lead);
+      windowLead = std::min(windowLead, lead);
+    }
+  }
+  if (fresh) lastInputAt[slot] = SteadySeconds();
+}
+
+void Session::HandleRelay(const Relay& relay) {
+  ownAcknowledged = std::max(ownAcknowledged, relay.inputsHeld);
+  hostWaitingFor = relay.waitingFor;
+  hostSaidLead = relay.lead;
+  for (const InputRun& run : relay.runs) {
+    if (run.slot >= players.size() || static_cast<int>(run.slot) == localSlot ||
+        std::any_of(run.leaving.begin(), run.leaving.end(), [&](std::uint32_t mask) { return mask >> players.size() != 0; }))
+      return End("The host sent a frame out of turn.");
+    Stream& stream = streams[run.slot];
+    for (std::size_t i = 0; i < run.inputs.size(); ++i) {
+      const std::uint32_t frame = run.first + static_cast<std::uint32_t>(i);
+      if (frame < stream.End()) continue;
+      if (frame > stream.End()) break;
+      stream.inputs.push_back(run.inputs[i]);
+      if (run.slot != 0) continue;
+      stream.leaving.push_back(run.leaving[i]);
+      stream.delays.push_back(run.delays[i]);
+      // The host's newest word on the delay is followed at once.
+      inputDelay = run.delays[i];
+      if (frame >= firstInputFrame + kSettlingFrames) leadNow[0] = std::min(leadNow[0], static_cast<int>(frame - nextFrame));
+    }
   }
 }
 
@@ -281,28 +337,24 @@ void Session::HandleAtClient(Packet& packet) {
     if (stage != Stage::kLobby) return End("The host started a game twice.");
     pendingStart = *start;
     inputDelay = start->inputDelay;
+    firstInputFrame = static_cast<std::uint32_t>(inputDelay);
+    streams.assign(players.size(), Stream{firstInputFrame, {}, {}, {}});
+    streams[0].first = 0;
+    ownAcknowledged = firstInputFrame;
+    leadNow.assign(players.size(), kNoLead);
+    leadSaid.assign(players.size(), kNoLead);
+    heldSent.assign(players.size(), ~0u);
     stage = Stage::kPlaying;
-  } else if (Frames* frames = std::get_if<Frames>(&packet)) {
-    // Frames sent before the start arrived, or after the end, come again or are not needed.
+  } else if (const Relay* relay = std::get_if<Relay>(&packet)) {
+    // Inputs sent before the start arrived, or after the end, come again or are not needed.
     if (stage != Stage::kPlaying) return;
-    while (!unacknowledged.empty() && unacknowledgedFrom < frames->inputsHeld) {
-      unacknowledged.pop_front();
-      ++unacknowledgedFrom;
-    }
-    hostWaitingFor = frames->waitingFor;
-    std::uint32_t expected = nextFrame + static_cast<std::uint32_t>(received.size());
-    for (FrameSet& set : frames->sets) {
-      if (set.frame < expected) continue;
-      if (set.frame > expected) break;
-      if (set.inputs.size() != players.size()) return End("The host sent a frame out of turn.");
-      received.push_back(std::move(set));
-      ++expected;
-    }
+    HandleRelay(*relay);
   } else if (const Chat* chat = std::get_if<Chat>(&packet)) {
     const std::string name = chat->slot < players.size() ? players[chat->slot].name : "Someone";
     lines.push_back(name + ": " + chat->text);
   } else if (const net::End* end = std::get_if<net::End>(&packet)) {
     if (endReason.empty()) endReason = end->reason;
+    if (stage == Stage::kPlaying) endFrame = end->frames;
     stage = Stage::kOver;
   } else {
     End("The host sent what only a joining player sends.");
@@ -349,11 +401,12 @@ void Session::End(const std::string& reason) {
   if (endReason.empty()) endReason = reason;
   stage = Stage::kOver;
   if (hosting) {
-    // The frames the joiners have not acknowledged go first, reliably: the end follows them on
-    // the same ordered channel, so every frame played here is played everywhere.
+    // The inputs the joiners have not acknowledged go first, reliably: the end follows them on
+    // the same ordered channel, so every frame played here is played everywhere, and no more.
+    const bool playing = !streams.empty();
     for (std::size_t slot = 1; slot < peerOfSlot.size(); ++slot)
-      if (peerOfSlot[slot] >= 0) SendFrames(static_cast<int>(slot), true);
-    SendToAll(net::End{reason});
+      if (peerOfSlot[slot] >= 0 && playing) SendRelay(static_cast<int>(slot), true);
+    SendToAll(net::End{reason, nextFrame});
     net->Flush();
   } else {
     net->Disconnect(0);
@@ -363,20 +416,28 @@ void Session::End(const std::string& reason) {
 
 void Session::StartGame(Start start) {
   if (!hosting || stage != Stage::kLobby) return;
-  // An input needs a round trip to come back as part of a frame, its jitter on top, and one
-  // frame more to spare; play corrects it from then on.
-  int slowest = 0;
-  for (const int peer : peerOfSlot)
-    if (peer >= 0) slowest = std::max(slowest, net->RoundTripMs(peer) + net->RoundTripVarianceMs(peer));
-  inputDelay = std::clamp(static_cast<int>(std::ceil(slowest / kFrameMs)) + 1, kMinInputDelay, InputDelayCap());
+  // An input needs half a round trip to reach the host or a joiner from it, a full one from
+  // joiner to joiner, its jitter on top, and one frame more to spare; play corrects it from then on.
+  inputDelay = std::clamp(static_cast<int>(std::ceil(SlowestPathMs(1) / kFrameMs)) + 1, kMinInputDelay, InputDelayCap());
   start.inputDelay = inputDelay;
   firstInputFrame = static_cast<std::uint32_t>(inputDelay);
+  // The first frames need nobody's input: the host's word on them is ready.
+  streams.assign(players.size(), Stream{firstInputFrame, {}, {}, {}});
+  streams[0].first = 0;
+  for (std::uint32_t frame = 0; frame < firstInputFrame; ++frame) {
+    streams[0].inputs.emplace_back();
+    streams[0].leaving.push_back(0);
+    streams[0].delays.push_back(inputDelay);
+  }
   // Everyone has till now plus the limit to send a first input.
   lastInputAt.assign(players.size(), SteadySeconds());
-  framesHeld.assign(players.size(), 0);
-  framesSent.assign(players.size(), 0);
+  heldBy.assign(players.size(), std::vector<std::uint32_t>(players.size(), 0));
+  sentEnd.assign(players.size(), std::vector<std::uint32_t>(players.size(), 0));
   inputsHeldSent.assign(players.size(), 0);
   peerSentAt.assign(players.size(), 0.0);
+  waitsSeen.assign(players.size(), 0);
+  leadNow.assign(players.size(), kNoLead);
+  leadSaid.assign(players.size(), kNoLead);
   windowLead = kNoLead;
   SendToAll(start);
   net->Flush();
@@ -384,85 +445,135 @@ void Session::StartGame(Start start) {
   stage = Stage::kPlaying;
 }
 
+void Session::Stream::DropBefore(std::uint32_t frame) {
+  for (; first < frame && !inputs.empty(); ++first) {
+    inputs.pop_front();
+    if (!leaving.empty()) leaving.pop_front();
+    if (!delays.empty()) delays.pop_front();
+  }
+}
+
 void Session::SubmitInput(std::uint32_t frame, const PlayerInput& input) {
   if (stage != Stage::kPlaying) return;
+  Stream& own = streams[localSlot];
+  if (frame != own.End()) return;
+  own.inputs.push_back(input);
   if (hosting) {
-    auto& inputs = gathered[frame];
-    inputs.resize(players.size());
-    inputs[0] = input;
-    return;
+    // The host decides the frame as it sends its input for it: who leaves, and the delay.
+    own.leaving.push_back(std::exchange(pendingLeaving, 0));
+    own.delays.push_back(inputDelay);
   }
-  if (unacknowledged.empty()) unacknowledgedFrom = frame;
-  unacknowledged.push_back(input);
   inputsDue = true;
 }
 
-std::uint32_t Session::MissingInputs() const {
-  const std::uint32_t gone = leftSlots | leavingSlots;
-  // The first frames need nobody's input, but play starts only when every joiner has its map
-  // loaded and sends: a joiner still loading would otherwise start out behind.
-  if (nextFrame < firstInputFrame) {
-    std::uint32_t loading = 0;
-    for (std::size_t slot = 1; slot < players.size(); ++slot)
-      if (((gone >> slot) & 1u) == 0 && ((readySlots >> slot) & 1u) == 0) loading |= 1u << slot;
-    return nextFrame == 0 ? loading : 0;
-  }
-  const auto found = gathered.find(nextFrame);
+std::uint32_t Session::MissingAt(std::uint32_t frame) const {
   std::uint32_t missing = 0;
-  for (std::size_t slot = 0; slot < players.size(); ++slot)
-    if (((gone >> slot) & 1u) == 0 &&
-        (found == gathered.end() || slot >= found->second.size() || !found->second[slot]))
-      missing |= 1u << slot;
+  const Stream& host = streams[0];
+  const bool decided = host.Holds(frame);
+  if (!decided) missing |= 1u;
+  if (frame < firstInputFrame) return missing;
+  const std::uint32_t gone = leftSlots | (decided ? host.leaving[frame - host.first] : 0u);
+  for (std::size_t slot = 1; slot < streams.size(); ++slot)
+    if (((gone >> slot) & 1u) == 0 && !streams[slot].Holds(frame)) missing |= 1u << slot;
   return missing;
 }
 
+std::uint32_t Session::MissingInputs() const {
+  if (stage != Stage::kPlaying) return 0;
+  std::uint32_t missing = MissingAt(nextFrame);
+  // Play starts only when every joiner has its map loaded and sends: a joiner still loading
+  // would otherwise start out behind.
+  if (nextFrame == 0)
+    for (std::size_t slot = 1; slot < players.size(); ++slot)
+      if (peerOfSlot[slot] >= 0 && ((readySlots >> slot) & 1u) == 0) missing |= 1u << slot;
+  return missing;
+}
+
+FrameSet Session::Assemble(std::uint32_t frame) const {
+  const Stream& host = streams[0];
+  const std::size_t at = frame - host.first;
+  FrameSet set{frame, std::vector<PlayerInput>(players.size()), host.leaving[at], host.delays[at]};
+  // The first frames' inputs are empty for everyone: nobody could have sent them yet.
+  if (frame < firstInputFrame) return set;
+  const std::uint32_t gone = leftSlots | set.leaving;
+  for (std::size_t slot = 0; slot < players.size(); ++slot)
+    if (((gone >> slot) & 1u) == 0) set.inputs[slot] = streams[slot].inputs[frame - streams[slot].first];
+  return set;
+}
+
 bool Session::FrameReady(std::uint32_t frame) const {
-  if (frame != nextFrame) return false;
-  if (!hosting) return !received.empty();
-  return stage == Stage::kPlaying && MissingInputs() == 0;
+  if (frame != nextFrame || streams.empty()) return false;
+  if (hosting) return stage == Stage::kPlaying && MissingInputs() == 0;
+  return frame < endFrame && MissingAt(frame) == 0;
 }
 
 std::uint32_t Session::WaitingFor() const {
-  if (hosting) return stage == Stage::kPlaying ? MissingInputs() : 0;
-  // A host waiting for this machine has not heard it: to its player the host is the one missing.
-  const std::uint32_t others = hostWaitingFor & ~(1u << localSlot);
-  return others != 0 ? others : 1u;
+  if (hosting) return MissingInputs();
+  if (streams.empty()) return 1u;
+  std::uint32_t missing = MissingAt(nextFrame);
+  // Without the host's input the host may itself be waiting: for someone else, or for this
+  // machine, whose input it has not heard.
+  if ((missing & 1u) != 0) {
+    const std::uint32_t others = hostWaitingFor & ~(1u << localSlot) & ~1u;
+    if (others != 0) missing = (missing & ~1u) | others;
+  }
+  return missing != 0 ? missing : 1u;
 }
 
 bool Session::TakeFrame(std::uint32_t frame, FrameSet& set) {
-  if (frame != nextFrame) return false;
-  if (!hosting) {
-    if (received.empty()) return false;
-    set = std::move(received.front());
-    received.pop_front();
-    inputDelay = set.inputDelay;
-    ++nextFrame;
-    return true;
-  }
-  if (stage != Stage::kPlaying) return false;
-  const double now = SteadySeconds();
-  if (const std::uint32_t missing = MissingInputs(); missing != 0) {
-    if (waitingSince == 0.0) waitingSince = now;
-    waitedFor = missing;
+  if (!FrameReady(frame)) {
+    if (frame == nextFrame && !streams.empty() && (stage == Stage::kPlaying || !hosting)) {
+      if (waitingSince == 0.0) waitingSince = SteadySeconds();
+      waitedFor = hosting ? MissingInputs() : MissingAt(frame);
+    }
     return false;
   }
-  const std::uint32_t gone = leftSlots | leavingSlots;
-  auto found = gathered.find(frame);
-  AdaptInputDelay(now);
-  FrameSet taken{frame, std::vector<PlayerInput>(players.size()), leavingSlots, inputDelay};
-  // The first frames' inputs are empty for everyone: nobody could have sent them yet.
-  if (frame >= firstInputFrame)
-    for (std::size_t slot = 0; slot < players.size(); ++slot)
-      if (((gone >> slot) & 1u) == 0) taken.inputs[slot] = std::move(*found->second[slot]);
-  if (found != gathered.end()) gathered.erase(found);
-  leftSlots = gone;
-  leavingSlots = 0;
-  // Whoever was waited for has delivered: the wait for the next frame starts afresh.
-  lastInputAt.assign(players.size(), now);
-  history.push_back(taken);
-  set = std::move(taken);
-  ++nextFrame;
+  const double now = SteadySeconds();
+  if (hosting) {
+    AdaptInputDelay(now);
+    // Whoever was waited for has delivered: the wait for the next frame starts afresh.
+    lastInputAt.assign(players.size(), now);
+  } else if (waitingSince != 0.0) {
+    // The host hears of every wait after the first second, to grow the delay by it.
+    const double waitedMs = (now - waitingSince) * 1000.0;
+    if (frame >= firstInputFrame + kSettlingFrames) {
+      waits = (waits + 1) & 0xffu;
+      waitedAt = frame;
+      waitedFrames = waitedMs < kTolerableWaitMs ? 0 : static_cast<std::uint32_t>(std::ceil(waitedMs / kFrameMs));
+      inputsDue = true;
+    }
+    waitingSince = 0.0;
+  }
+  set = Assemble(frame);
+  FrameTaken(set);
   return true;
+}
+
+void Session::FrameTaken(const FrameSet& set) {
+  leftSlots |= set.leaving;
+  ++nextFrame;
+  // What this machine needs no more, and no joiner lacks, is forgotten.
+  for (std::size_t slot = 0; slot < streams.size(); ++slot) {
+    std::uint32_t forget = nextFrame;
+    if (!hosting && static_cast<int>(slot) == localSlot) forget = std::min(forget, ownAcknowledged);
+    if (hosting)
+      for (std::size_t joiner = 1; joiner < peerOfSlot.size(); ++joiner)
+        if (peerOfSlot[joiner] >= 0 && joiner != slot) forget = std::min(forget, heldBy[joiner][slot]);
+    streams[slot].DropBefore(forget);
+  }
+  if (++leadFrames < kLeadWindow) return;
+  leadFrames = 0;
+  leadSaid = leadNow;
+  leadNow.assign(players.size(), kNoLead);
+  if (hosting) return;
+  // Ahead of the host, this machine's inputs arrive there early and the host's arrive here late,
+  // by the same frames: half the difference is how far ahead it plays.
+  const int here = leadSaid[0];
+  if (++windowsSincePace < kWindowsBetweenPaces || here >= kNoLead || hostSaidLead == kUnknownLead) return;
+  const int ahead = std::clamp((hostSaidLead - here) / 2, -kMostPaceShift, kMostPaceShift);
+  if (ahead == 0) return;
+  paceShift += ahead;
+  windowsSincePace = 0;
 }
 
 void Session::AdaptInputDelay(double now) {
@@ -470,16 +581,9 @@ void Session::AdaptInputDelay(double now) {
     // Play waited for an input that came: the delay grows by the frames it waited, unless the
     // wait was for players who left, or for the start.
     const double waitedMs = (now - waitingSince) * 1000.0;
-    const bool cameLate = (waitedFor & ~(leftSlots | leavingSlots)) != 0;
-    // Inputs already sent when the delay last grew come no earlier for it: their waits do not
-    // count again.
-    if (cameLate && nextFrame >= firstInputFrame + kSettlingFrames && nextFrame >= grownUntil) {
-      const int growth = std::clamp(static_cast<int>(std::ceil(waitedMs / kFrameMs)), 1, kMostGrowth);
-      inputDelay = std::min(inputDelay + growth, InputDelayCap());
-      grownUntil = nextFrame + static_cast<std::uint32_t>(inputDelay) + 1;
-    }
-    windowStalled = true;
-    calmWindows = 0;
+    const bool cameLate = (waitedFor & ~leftSlots & ~pendingLeaving) != 0 && nextFrame > 0;
+    if (cameLate)
+      Grow(waitedMs < kTolerableWaitMs ? 0 : static_cast<int>(std::ceil(waitedMs / kFrameMs)), nextFrame);
     waitingSince = 0.0;
     waitedFor = 0;
   }
@@ -499,33 +603,68 @@ void Session::AdaptInputDelay(double now) {
   windowLead = kNoLead;
 }
 
-int Session::InputDelayCap() const {
-  // A round trip and four times its jitter, and a few frames for the machines' own pace.
-  int slowest = 0;
+void Session::Grow(int frames, std::uint32_t frame) {
+  windowStalled = true;
+  calmWindows = 0;
+  // Inputs already sent when the delay last grew come no earlier for it: their waits do not
+  // count again.
+  if (frames <= 0 || frame < firstInputFrame + kSettlingFrames || frame < grownUntil) return;
+  inputDelay = std::min(inputDelay + std::min(frames, kMostGrowth), InputDelayCap());
+  grownUntil = nextFrame + static_cast<std::uint32_t>(inputDelay) + 1;
+}
+
+double Session::SlowestPathMs(int jitters) const {
+  // An input crosses one connection to or from the host, or two from joiner to joiner: the two
+  // slowest halves of a round trip, and the jitter of the worst line one way, half its round
+  // trip's.
+  std::vector<double> halves;
+  int jitter = 0;
   for (const int peer : peerOfSlot)
-    if (peer >= 0) slowest = std::max(slowest, net->RoundTripMs(peer) + 4 * net->RoundTripVarianceMs(peer));
-  return std::clamp(static_cast<int>(std::ceil(slowest / kFrameMs)) + 4, kMinInputDelay, kMaxInputDelay);
+    if (peer >= 0) {
+      halves.push_back(net->RoundTripMs(peer) / 2.0);
+      jitter = std::max(jitter, net->RoundTripVarianceMs(peer));
+    }
+  std::sort(halves.begin(), halves.end(), std::greater<>());
+  double path = halves.empty() ? 0.0 : halves[0];
+  if (halves.size() > 1) path += halves[1];
+  return path + jitters * jitter / 2.0;
 }
 
-std::uint32_t Session::InputsHeld(int slot) const {
-  std::uint32_t frame = std::max(nextFrame, firstInputFrame);
-  for (auto found = gathered.find(frame); found != gathered.end() && found->first == frame; ++found, ++frame)
-    if (static_cast<std::size_t>(slot) >= found->second.size() || !found->second[slot]) break;
-  return frame;
+int Session::InputDelayCap() const {
+  // The slowest path, four times its jitter, and a few frames for the machines' own pace.
+  return std::clamp(static_cast<int>(std::ceil(SlowestPathMs(4) / kFrameMs)) + 4, kMinInputDelay, kMaxInputDelay);
 }
 
-void Session::SendFrames(int slot, bool reliable) {
-  const std::uint32_t waiting = waitingSince != 0.0 ? waitedFor : 0;
-  std::uint32_t first = std::max(framesHeld[slot], historyFrom);
-  do {
-    Frames frames{InputsHeld(slot), waiting, first, {}};
-    for (std::uint32_t frame = first; frame < nextFrame && frames.sets.size() < kMaxFramesPerMessage; ++frame)
-      frames.sets.push_back(history[frame - historyFrom]);
-    net->Send(peerOfSlot[slot], EncodePacket(frames), reliable);
-    first += static_cast<std::uint32_t>(frames.sets.size());
-    inputsHeldSent[slot] = frames.inputsHeld;
-  } while (reliable && first < nextFrame);
-  framesSent[slot] = nextFrame;
+void Session::SendRelay(int slot, bool reliable) {
+  Relay relay{streams[slot].End(), waitingSince != 0.0 ? waitedFor : 0u,
+              leadSaid[slot] >= kNoLead ? kUnknownLead : std::min(leadSaid[slot], kUnknownLead - 1), {}};
+  std::vector<std::uint32_t> from(players.size());
+  for (std::size_t other = 0; other < players.size(); ++other)
+    from[other] = std::max(heldBy[slot][other], streams[other].first);
+  bool more = true;
+  while (more) {
+    more = false;
+    relay.runs.clear();
+    for (std::size_t other = 0; other < players.size(); ++other) {
+      const Stream& stream = streams[other];
+      if (static_cast<int>(other) == slot || from[other] >= stream.End()) continue;
+      InputRun run{static_cast<std::uint32_t>(other), from[other], {}, {}, {}};
+      for (std::uint32_t frame = from[other]; frame < stream.End() && run.inputs.size() < kMaxFramesPerMessage; ++frame) {
+        const std::size_t at = frame - stream.first;
+        run.inputs.push_back(stream.inputs[at]);
+        if (other != 0) continue;
+        run.leaving.push_back(stream.leaving[at]);
+        run.delays.push_back(stream.delays[at]);
+      }
+      from[other] += static_cast<std::uint32_t>(run.inputs.size());
+      more = more || from[other] < stream.End();
+      relay.runs.push_back(std::move(run));
+    }
+    net->Send(peerOfSlot[slot], EncodePacket(relay), reliable);
+    more = more && reliable;
+  }
+  for (std::size_t other = 0; other < players.size(); ++other) sentEnd[slot][other] = streams[other].End();
+  inputsHeldSent[slot] = relay.inputsHeld;
   peerSentAt[slot] = SteadySeconds();
 }
 
@@ -534,34 +673,37 @@ void Session::SendUpdates() {
   const double now = SteadySeconds();
   const double resend = kResendMs / 1000.0;
   if (!hosting) {
-    const std::uint32_t held = nextFrame + static_cast<std::uint32_t>(received.size());
-    const bool due = inputsDue || (now - sentAt >= resend && (!unacknowledged.empty() || held != framesHeldSent));
+    Inputs inputs{std::vector<std::uint32_t>(players.size()),
+                  leadSaid[0] >= kNoLead ? kUnknownLead : std::min(leadSaid[0], kUnknownLead - 1),
+                  waits, waitedAt, std::min(waitedFrames, 255u), 0, {}};
+    // A slot whose inputs ended with its player's leave lacks nothing before the frame played.
+    for (std::size_t slot = 0; slot < players.size(); ++slot)
+      inputs.held[slot] = std::max(streams[slot].End(), nextFrame);
+    const Stream& own = streams[localSlot];
+    inputs.first = std::max(ownAcknowledged, own.first);
+    inputs.held[localSlot] = inputs.first;
+    const bool unacknowledged = inputs.first < own.End();
+    const bool due = inputsDue || (now - sentAt >= resend && (unacknowledged || inputs.held != heldSent));
     if (!due) return;
-    Inputs inputs{held, unacknowledgedFrom, {}};
-    for (std::size_t i = 0; i < unacknowledged.size() && i < kMaxFramesPerMessage; ++i)
-      inputs.inputs.push_back(unacknowledged[i]);
-    if (inputs.inputs.empty()) inputs.first = held;
+    for (std::uint32_t frame = inputs.first; frame < own.End() && inputs.inputs.size() < kMaxFramesPerMessage; ++frame)
+      inputs.inputs.push_back(own.inputs[frame - own.first]);
     net->Send(0, EncodePacket(inputs), false);
-    framesHeldSent = held;
+    heldSent = inputs.held;
     inputsDue = false;
     sentAt = now;
     return;
   }
   for (std::size_t slot = 1; slot < peerOfSlot.size(); ++slot) {
     if (peerOfSlot[slot] < 0) continue;
-    const int index = static_cast<int>(slot);
-    const bool due = framesSent[slot] < nextFrame ||
-                     (now - peerSentAt[slot] >= resend &&
-                      (framesHeld[slot] < nextFrame || waitingSince != 0.0 || InputsHeld(index) != inputsHeldSent[slot]));
-    if (due) SendFrames(index, false);
-  }
-  // What every joiner holds is kept no longer.
-  std::uint32_t oldest = nextFrame;
-  for (std::size_t slot = 1; slot < peerOfSlot.size(); ++slot)
-    if (peerOfSlot[slot] >= 0) oldest = std::min(oldest, framesHeld[slot]);
-  while (historyFrom < oldest && !history.empty()) {
-    history.pop_front();
-    ++historyFrom;
+    bool fresh = false, unacknowledged = false;
+    for (std::size_t other = 0; other < players.size(); ++other) {
+      if (other == slot) continue;
+      fresh = fresh || streams[other].End() > sentEnd[slot][other];
+      unacknowledged = unacknowledged || heldBy[slot][other] < streams[other].End();
+    }
+    const bool due = fresh || (now - peerSentAt[slot] >= resend &&
+                               (unacknowledged || waitingSince != 0.0 || streams[slot].End() != inputsHeldSent[slot]));
+    if (due) SendRelay(static_cast<int>(slot), false);
   }
 }
 
