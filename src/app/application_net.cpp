@@ -293,6 +293,13 @@ void Application::NetworkGameFrame(float realFrames) {
   // A game the host ended is over only once every frame it sent before the end is played: a
   // shown frame that owes none must not cut the last ones off.
   if (!session->EndReason().empty() && !session->FrameReady(networkFrame)) {
+    // A joiner plays a few frames ahead of the host, and may have played some the host never
+    // did: its record of the game ends where the host's does.
+    const std::uint32_t hostFrames = session->EndFrame();
+    if (recording && hostFrames < recording->frames.size()) {
+      recording->frames.resize(hostFrames);
+      recording->checksums.resize(std::min<std::size_t>(recording->checksums.size(), hostFrames / Replay::kChecksumInterval));
+    }
     ReportNetworkFailure(session->EndReason());
     game->Finish();
     return;

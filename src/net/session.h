@@ -95,6 +95,8 @@ class Session {
   // Why the game is over for everyone; empty while it goes on. Frames that arrived before the
   // end can still be taken.
   const std::string& EndReason() const { return endReason; }
+  // Joiner: the frames the host played before it ended the game; more than any while it goes on.
+  std::uint32_t EndFrame() const { return endFrame; }
   // A line to everyone.
   void Say(const std::string& text);
   // Host: sends the player of that name (in any case) out of the game; false when there is none.
