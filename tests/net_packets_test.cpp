@@ -44,12 +44,15 @@ TEST(NetPackets, EveryKindComesBackAsItWasWritten) {
       net::Lobby{1, {{"Host", 2}, {"Joiner", 1}, {"Third", 2}}},
       start,
       // Frames near `first` in a byte, one far off in more.
-      net::Inputs{{990, 1000, 1003}, 4, 7, 930, 3, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
+      net::Inputs{
+          {990, 1000, 1003}, 4, 7, 930, 3, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
       net::Inputs{{995, 995}, net::kUnknownLead, 0, 0, 0, 995, {}},
       net::Inputs{{1000}, net::kLeastLead, 255, 1000u - 70000u, 255, 1000, {}},
       // The host's own inputs with runs of its decisions: a leaver and a change of delay; a
       // joiner's beside them.
-      net::Relay{1004, 0b10, -3,
+      net::Relay{1004,
+                 0b10,
+                 -3,
                  {{0, 990, {{1, {}}, {1, {}}, {1, {}}, {4, {6}}}, {0, 0b100, 0, 0}, {5, 5, 7, 7}},
                   {2, 1003, {{2, {6}}, {2, {}}}, {}, {}}}},
       net::Relay{1004, 0b1, net::kUnknownLead, {}},
@@ -81,7 +84,7 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
   badDelay.inputDelay = net::kMaxInputDelay + 1;
   net::Start folderMap{"../dm1.qfm", "map"};
   const auto inputs = [](std::vector<net::PlayerInput> sent, std::uint32_t first = 1000,
-                          std::vector<std::uint32_t> held = {1000}) {
+                         std::vector<std::uint32_t> held = {1000}) {
     return net::Inputs{std::move(held), 0, 0, first, 0, first, std::move(sent)};
   };
   std::vector<std::uint8_t> longRun = encoded(inputs({{}, {}}));
@@ -113,7 +116,8 @@ TEST(NetPackets, MalformedPacketsAreRefusedWithTheirReason) {
       {"nine players", encoded(net::Lobby{0, std::vector<net::LobbyPlayer>(9, {"P", 1})}), "9 players"},
       {"own slot missing", encoded(net::Lobby{2, {{"A", 0}, {"B", 0}}}), "the slot is not one"},
       {"frame far ahead", encoded(inputs({{}}, 1000 + net::kFrameWindow + 1)), "is too far from frame 1000"},
-      {"held frame far behind", encoded(inputs({}, 1000, {1000 - net::kFrameWindow - 1})), "is too far from frame 1000"},
+      {"held frame far behind", encoded(inputs({}, 1000, {1000 - net::kFrameWindow - 1})),
+       "is too far from frame 1000"},
       {"frame far behind", encoded(net::Checksum{1000 - net::kFrameWindow - 1, 0}), "is too far"},
       {"nine slots held", encoded(inputs({}, 1000, std::vector<std::uint32_t>(9, 1000))), "9 slots"},
       {"distance written long", longDistance, "written longer than it needs"},

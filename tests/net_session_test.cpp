@@ -61,6 +61,7 @@ struct Machine {
   int slot;
   std::uint32_t submitted;
   std::vector<net::FrameSet> taken;
+  int ahead = 0;  // frames its clock runs ahead of the others', corrected as its session says
 };
 
 // Every machine plays 80 frames a second counted from `begun`, for that many seconds more.
@@ -71,7 +72,8 @@ void PlayInRealTime(std::vector<Machine>& machines, std::chrono::steady_clock::t
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count() * 80.0);
     for (Machine& machine : machines) {
       machine.session.Poll(1);
-      while (machine.taken.size() < due) {
+      machine.ahead -= machine.session.TakePaceShift();
+      while (static_cast<std::ptrdiff_t>(machine.taken.size()) < static_cast<std::ptrdiff_t>(due) + machine.ahead) {
         const auto frame = static_cast<std::uint32_t>(machine.taken.size());
         while (machine.submitted <= frame + static_cast<std::uint32_t>(machine.session.InputDelay())) {
           machine.session.SubmitInput(machine.submitted, {(machine.submitted * 2 + machine.slot) & 0xfffu, {}});
@@ -93,7 +95,8 @@ void ExpectSameFrames(const std::vector<Machine>& machines) {
     const std::size_t common = std::min(atHost.size(), machine.taken.size());
     EXPECT_TRUE(std::equal(atHost.begin(), atHost.begin() + common, machine.taken.begin())) << "slot " << machine.slot;
     for (std::size_t frame = static_cast<std::size_t>(atHost.front().inputDelay); frame < common; ++frame)
-      ASSERT_EQ(atHost[frame].inputs[machine.slot].heldActions, (frame * 2 + machine.slot) & 0xfffu) << "frame " << frame;
+      ASSERT_EQ(atHost[frame].inputs[machine.slot].heldActions, (frame * 2 + machine.slot) & 0xfffu)
+          << "frame " << frame;
   }
 }
 
@@ -580,6 +583,32 @@ TEST(NetSession, InputsTravelHalfARoundTripSoPlayKeepsPaceWithADelayOfAboutHalfO
   ExpectSameFrames(machines);
 }
 
+TEST(NetSession, AJoinerAheadOfTheHostIsToldToWaitForItAndTheDelayStaysShort) {
+  std::string error;
+  auto host = Session::Host(0, "Host", error);
+  ASSERT_TRUE(host) << error;
+  UdpRelay line(0, host->Port(), {20, 0, 0});
+  ASSERT_TRUE(line.Ok());
+  auto joiner = Session::Join("127.0.0.1", line.FrontPort(), "Early", error);
+  ASSERT_TRUE(joiner) << error;
+  std::vector<Session*> both = {host.get(), joiner.get()};
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kLobby; }));
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  PollUntil(both, [&] { return std::chrono::steady_clock::now() > settle; });
+  host->StartGame({"dm1.qfm", "map"});
+  ASSERT_TRUE(PollUntil(both, [&] { return joiner->GetStage() == Session::Stage::kPlaying; }));
+
+  // The joiner's clock runs ten frames early: it waits for the host's inputs every frame, and
+  // had the delay grow to cover it, until it falls back in step.
+  std::vector<Machine> machines = {{*host, 0, static_cast<std::uint32_t>(host->InputDelay()), {}},
+                                   {*joiner, 1, static_cast<std::uint32_t>(joiner->InputDelay()), {}, 10}};
+  PlayInRealTime(machines, std::chrono::steady_clock::now(), 10);
+  EXPECT_LE(machines[1].ahead, 3);
+  // Half the 40 ms round trip is under two frames.
+  EXPECT_LE(host->InputDelay(), 5);
+  ExpectSameFrames(machines);
+}
+
 TEST(NetSession, APlayerWhoLeavesGetsTheSameFilledInInputsEverywhere) {
   std::string error;
   auto host = Session::Host(24839, "Host", error);
@@ -590,7 +619,8 @@ TEST(NetSession, APlayerWhoLeavesGetsTheSameFilledInInputsEverywhere) {
   std::vector<Session*> all = {host.get(), ann.get(), bob.get()};
   ASSERT_TRUE(PollUntil(all, [&] { return ann->Players().size() == 3 && bob->Players().size() == 3; }));
   host->StartGame({"dm1.qfm", "map"});
-  ASSERT_TRUE(PollUntil(all, [&] { return ann->GetStage() == Session::Stage::kPlaying && bob->GetStage() == Session::Stage::kPlaying; }));
+  ASSERT_TRUE(PollUntil(
+      all, [&] { return ann->GetStage() == Session::Stage::kPlaying && bob->GetStage() == Session::Stage::kPlaying; }));
   const std::uint32_t delay = static_cast<std::uint32_t>(host->InputDelay());
   ASSERT_EQ(bob->LocalSlot(), 2);
   // The host's inputs go ten frames past the delay, Ann's twelve, Bob's three.

@@ -298,7 +298,8 @@ void Application::NetworkGameFrame(float realFrames) {
     const std::uint32_t hostFrames = session->EndFrame();
     if (recording && hostFrames < recording->frames.size()) {
       recording->frames.resize(hostFrames);
-      recording->checksums.resize(std::min<std::size_t>(recording->checksums.size(), hostFrames / Replay::kChecksumInterval));
+      recording->checksums.resize(
+          std::min<std::size_t>(recording->checksums.size(), hostFrames / Replay::kChecksumInterval));
     }
     ReportNetworkFailure(session->EndReason());
     game->Finish();

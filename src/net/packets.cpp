@@ -332,7 +332,8 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
       inputs.first = in.Frame();
       const std::uint8_t slots = in.U8("the slot count");
       if (!in.Failed() && slots > kMaxPlayers) in.Fail(std::to_string(slots) + " slots");
-      for (std::uint8_t slot = 0; slot < slots && !in.Failed(); ++slot) inputs.held.push_back(in.FrameFrom(inputs.first));
+      for (std::uint8_t slot = 0; slot < slots && !in.Failed(); ++slot)
+        inputs.held.push_back(in.FrameFrom(inputs.first));
       inputs.lead = static_cast<std::int8_t>(in.U8("the lead"));
       inputs.waits = in.U8("the waits");
       inputs.waitedAt = inputs.first + static_cast<std::uint32_t>(in.Signed("the frame waited at"));
@@ -351,15 +352,18 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
       for (std::uint8_t i = 0; i < count && !in.Failed(); ++i) {
         InputRun run;
         run.slot = in.U8("the slot");
-        if (!in.Failed() && run.slot >= static_cast<std::uint32_t>(kMaxPlayers)) in.Fail("slot " + std::to_string(run.slot));
-        if (!in.Failed() && !relay.runs.empty() && run.slot <= relay.runs.back().slot) in.Fail("the slots are out of order");
+        if (!in.Failed() && run.slot >= static_cast<std::uint32_t>(kMaxPlayers))
+          in.Fail("slot " + std::to_string(run.slot));
+        if (!in.Failed() && !relay.runs.empty() && run.slot <= relay.runs.back().slot)
+          in.Fail("the slots are out of order");
         run.first = in.FrameFrom(relay.inputsHeld);
         const std::uint8_t inputs = in.U8("the input count");
         if (!in.Failed() && inputs > kMaxFramesPerMessage) in.Fail(std::to_string(inputs) + " inputs in one message");
         run.inputs = in.Runs<PlayerInput>(inputs, [&in] { return in.Input(); });
         if (run.slot == 0) {
           run.leaving = in.Runs<std::uint32_t>(inputs, [&in] { return std::uint32_t{in.U8("the leaving players")}; });
-          if (!in.Failed() && std::any_of(run.leaving.begin(), run.leaving.end(), [](std::uint32_t mask) { return (mask & 1u) != 0; }))
+          if (!in.Failed() &&
+              std::any_of(run.leaving.begin(), run.leaving.end(), [](std::uint32_t mask) { return (mask & 1u) != 0; }))
             in.Fail("the host leaves");
           run.delays = in.Runs<std::int32_t>(inputs, [&in] { return std::int32_t{in.U8("the input delay")}; });
           if (!in.Failed() && std::any_of(run.delays.begin(), run.delays.end(), [](std::int32_t delay) {

@@ -152,6 +152,7 @@ void Session::RemoveSlot(int slot) {
     return;
   }
   peerOfSlot[slot] = -1;
+  if (streams.empty()) return;
   // The host's inputs up to the end of its stream are sent already: the player leaves after
   // them, and the frames before lacking its input play an empty one, relayed like any other.
   Stream& stream = streams[slot];
@@ -276,10 +277,8 @@ void Session::HandleInputs(int slot, const Inputs& inputs) {
     waitsSeen[slot] = inputs.waits;
     Grow(static_cast<int>(inputs.waitedFrames), inputs.waitedAt);
   }
-  // Inputs come again until acknowledged: the first copy of each counts. A player gone has its
-  // inputs filled in already.
+  // Inputs come again until acknowledged: the first copy of each counts.
   Stream& stream = streams[slot];
-  if (peerOfSlot[slot] < 0) return;
   bool fresh = false;
   for (std::size_t i = 0; i < inputs.inputs.size(); ++i) {
     const std::uint32_t frame = inputs.first + static_cast<std::uint32_t>(i);
@@ -302,7 +301,8 @@ void Session::HandleRelay(const Relay& relay) {
   hostSaidLead = relay.lead;
   for (const InputRun& run : relay.runs) {
     if (run.slot >= players.size() || static_cast<int>(run.slot) == localSlot ||
-        std::any_of(run.leaving.begin(), run.leaving.end(), [&](std::uint32_t mask) { return mask >> players.size() != 0; }))
+        std::any_of(run.leaving.begin(), run.leaving.end(),
+                    [&](std::uint32_t mask) { return mask >> players.size() != 0; }))
       return End("The host sent a frame out of turn.");
     Stream& stream = streams[run.slot];
     for (std::size_t i = 0; i < run.inputs.size(); ++i) {
@@ -315,7 +315,8 @@ void Session::HandleRelay(const Relay& relay) {
       stream.delays.push_back(run.delays[i]);
       // The host's newest word on the delay is followed at once.
       inputDelay = run.delays[i];
-      if (frame >= firstInputFrame + kSettlingFrames) leadNow[0] = std::min(leadNow[0], static_cast<int>(frame - nextFrame));
+      if (frame >= firstInputFrame + kSettlingFrames)
+        leadNow[0] = std::min(leadNow[0], static_cast<int>(frame - nextFrame));
     }
   }
 }
@@ -418,7 +419,8 @@ void Session::StartGame(Start start) {
   if (!hosting || stage != Stage::kLobby) return;
   // An input needs half a round trip to reach the host or a joiner from it, a full one from
   // joiner to joiner, its jitter on top, and one frame more to spare; play corrects it from then on.
-  inputDelay = std::clamp(static_cast<int>(std::ceil(SlowestPathMs(1) / kFrameMs)) + 1, kMinInputDelay, InputDelayCap());
+  inputDelay =
+      std::clamp(static_cast<int>(std::ceil(SlowestPathMs(1) / kFrameMs)) + 1, kMinInputDelay, InputDelayCap());
   start.inputDelay = inputDelay;
   firstInputFrame = static_cast<std::uint32_t>(inputDelay);
   // The first frames need nobody's input: the host's word on them is ready.
@@ -582,8 +584,7 @@ void Session::AdaptInputDelay(double now) {
     // wait was for players who left, or for the start.
     const double waitedMs = (now - waitingSince) * 1000.0;
     const bool cameLate = (waitedFor & ~leftSlots & ~pendingLeaving) != 0 && nextFrame > 0;
-    if (cameLate)
-      Grow(waitedMs < kTolerableWaitMs ? 0 : static_cast<int>(std::ceil(waitedMs / kFrameMs)), nextFrame);
+    if (cameLate) Grow(waitedMs < kTolerableWaitMs ? 0 : static_cast<int>(std::ceil(waitedMs / kFrameMs)), nextFrame);
     waitingSince = 0.0;
     waitedFor = 0;
   }
@@ -636,8 +637,10 @@ int Session::InputDelayCap() const {
 }
 
 void Session::SendRelay(int slot, bool reliable) {
-  Relay relay{streams[slot].End(), waitingSince != 0.0 ? waitedFor : 0u,
-              leadSaid[slot] >= kNoLead ? kUnknownLead : std::min(leadSaid[slot], kUnknownLead - 1), {}};
+  Relay relay{streams[slot].End(),
+              waitingSince != 0.0 ? waitedFor : 0u,
+              leadSaid[slot] >= kNoLead ? kUnknownLead : std::min(leadSaid[slot], kUnknownLead - 1),
+              {}};
   std::vector<std::uint32_t> from(players.size());
   for (std::size_t other = 0; other < players.size(); ++other)
     from[other] = std::max(heldBy[slot][other], streams[other].first);
@@ -649,7 +652,8 @@ void Session::SendRelay(int slot, bool reliable) {
       const Stream& stream = streams[other];
       if (static_cast<int>(other) == slot || from[other] >= stream.End()) continue;
       InputRun run{static_cast<std::uint32_t>(other), from[other], {}, {}, {}};
-      for (std::uint32_t frame = from[other]; frame < stream.End() && run.inputs.size() < kMaxFramesPerMessage; ++frame) {
+      for (std::uint32_t frame = from[other]; frame < stream.End() && run.inputs.size() < kMaxFramesPerMessage;
+           ++frame) {
         const std::size_t at = frame - stream.first;
         run.inputs.push_back(stream.inputs[at]);
         if (other != 0) continue;
@@ -675,7 +679,11 @@ void Session::SendUpdates() {
   if (!hosting) {
     Inputs inputs{std::vector<std::uint32_t>(players.size()),
                   leadSaid[0] >= kNoLead ? kUnknownLead : std::min(leadSaid[0], kUnknownLead - 1),
-                  waits, waitedAt, std::min(waitedFrames, 255u), 0, {}};
+                  waits,
+                  waitedAt,
+                  std::min(waitedFrames, 255u),
+                  0,
+                  {}};
     // A slot whose inputs ended with its player's leave lacks nothing before the frame played.
     for (std::size_t slot = 0; slot < players.size(); ++slot)
       inputs.held[slot] = std::max(streams[slot].End(), nextFrame);

@@ -183,8 +183,8 @@ class Session {
   std::uint32_t nextFrame = 0;
   std::uint32_t firstInputFrame = 0;  // frames before this one need nobody's input
   std::vector<Stream> streams;
-  std::uint32_t leftSlots = 0;     // humans gone as of the frames taken
-  std::uint32_t endFrame = ~0u;    // joiner: the frames the host played before it ended the game
+  std::uint32_t leftSlots = 0;   // humans gone as of the frames taken
+  std::uint32_t endFrame = ~0u;  // joiner: the frames the host played before it ended the game
   std::map<std::uint32_t, std::uint64_t> ownChecksums;
   std::vector<double> chatAllowance;  // lines each slot may still say, refilled with time
   std::vector<double> chatCountedAt;
