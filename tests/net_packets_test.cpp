@@ -46,6 +46,7 @@ TEST(NetPackets, EveryKindComesBackAsItWasWritten) {
       // Frames near `first` in a byte, one far off in more.
       net::Inputs{
           {990, 1000, 1003}, 4, 7, 930, 3, 1000, {{3, {}}, {3, {}}, {0b101000000011, {5, 9, 7}}, {3, {}}, {3, {}}}},
+      // No wait told: nothing of one is written.
       net::Inputs{{995, 995}, net::kUnknownLead, 0, 0, 0, 995, {}},
       net::Inputs{{1000}, net::kLeastLead, 255, 1000u - 70000u, 255, 1000, {}},
       // The host's own inputs with runs of its decisions: a leaver and a change of delay; a

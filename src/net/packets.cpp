@@ -239,8 +239,10 @@ void Put(Writer& out, const Inputs& inputs) {
   for (const std::uint32_t held : inputs.held) out.Signed(static_cast<std::int32_t>(held - inputs.first));
   out.U8(static_cast<std::uint8_t>(inputs.lead));
   out.U8(static_cast<std::uint8_t>(inputs.waits));
-  out.Signed(static_cast<std::int32_t>(inputs.waitedAt - inputs.first));
-  out.U8(static_cast<std::uint8_t>(inputs.waitedFrames));
+  if (inputs.waits != 0) {
+    out.Signed(static_cast<std::int32_t>(inputs.waitedAt - inputs.first));
+    out.U8(static_cast<std::uint8_t>(inputs.waitedFrames));
+  }
   out.U8(static_cast<std::uint8_t>(inputs.inputs.size()));
   out.Runs(inputs.inputs, [&out](const PlayerInput& input) { out.Input(input); });
 }
@@ -336,8 +338,10 @@ Packet ReadBody(Reader& in, std::uint8_t type) {
         inputs.held.push_back(in.FrameFrom(inputs.first));
       inputs.lead = static_cast<std::int8_t>(in.U8("the lead"));
       inputs.waits = in.U8("the waits");
-      inputs.waitedAt = inputs.first + static_cast<std::uint32_t>(in.Signed("the frame waited at"));
-      inputs.waitedFrames = in.U8("the frames waited");
+      if (inputs.waits != 0) {
+        inputs.waitedAt = inputs.first + static_cast<std::uint32_t>(in.Signed("the frame waited at"));
+        inputs.waitedFrames = in.U8("the frames waited");
+      }
       const std::uint8_t count = in.U8("the input count");
       if (!in.Failed() && count > kMaxFramesPerMessage) in.Fail(std::to_string(count) + " inputs in one message");
       inputs.inputs = in.Runs<PlayerInput>(count, [&in] { return in.Input(); });

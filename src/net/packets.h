@@ -97,9 +97,10 @@ struct InputRun {
 
 // A joining player's inputs from frame `first` on that the host has not acknowledged; for each
 // slot the first frame whose input it lacks; how early the host's inputs arrived here (the least
-// lead in frames over the last while) and the last time play waited here: how many waits so far,
-// the frame and the frames waited. Sent unreliably, every one again until it is acknowledged, so
-// that a lost datagram is made good by the next.
+// lead in frames over the last while) and, for a while after play waited here, that wait: its
+// number (counting 1 to 255 round, 0 for none), the frame and the frames waited. Sent
+// unreliably, every one again until it is acknowledged, so that a lost datagram is made good by
+// the next.
 struct Inputs {
   std::vector<std::uint32_t> held;
   std::int32_t lead = kUnknownLead;

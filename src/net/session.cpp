@@ -13,11 +13,12 @@ namespace {
 
 constexpr float kFrameMs = 1000.0f / 80.0f;
 // The input delay is judged over windows of this many frames (2 s): it shrinks after two windows
-// in a row in which every joiner's input came at least kSpareLead frames early and play never
+// in a row in which every input came at least kSpareLead frames early, both ways, and play never
 // waited; it grows at once by the frames play waited. The first second of play, while
-// everyone loads the map and settles, is not judged.
+// everyone loads the map and settles, is not judged. A frame to spare is given up too: an input
+// that then comes a little late is a wait shorter than a frame, made up at once.
 constexpr int kAdaptWindow = 160;
-constexpr int kSpareLead = 2;
+constexpr int kSpareLead = 1;
 constexpr int kCalmWindowsToShrink = 2;
 constexpr int kMostGrowth = 4;
 constexpr std::uint32_t kSettlingFrames = 80;
@@ -29,7 +30,8 @@ constexpr double kTolerableWaitMs = 12.5;
 // pace by them at most every other window, so that a correction is seen before the next.
 constexpr int kLeadWindow = 80;
 constexpr int kWindowsBetweenPaces = 2;
-constexpr int kMostPaceShift = 8;
+// A correction at once holds play back at most this long (50 ms), short of a freeze.
+constexpr int kMostPaceShift = 4;
 // Checksums the host keeps for joiners that are behind it.
 constexpr std::uint32_t kKeptChecksumFrames = 10 * 80;
 constexpr const char* kHostLeft = "The host has left the game.";
@@ -273,7 +275,7 @@ void Session::HandleInputs(int slot, const Inputs& inputs) {
   if (!inputs.inputs.empty() || inputs.first > firstInputFrame) readySlots |= 1u << slot;
   if (inputs.lead != kUnknownLead) windowLead = std::min(windowLead, inputs.lead);
   // A wait at the joiner for the host's input (or one it relays) is one here.
-  if (inputs.waits != waitsSeen[slot]) {
+  if (inputs.waits != 0 && inputs.waits != waitsSeen[slot]) {
     waitsSeen[slot] = inputs.waits;
     Grow(static_cast<int>(inputs.waitedFrames), inputs.waitedAt);
   }
@@ -539,7 +541,7 @@ bool Session::TakeFrame(std::uint32_t frame, FrameSet& set) {
     // The host hears of every wait after the first second, to grow the delay by it.
     const double waitedMs = (now - waitingSince) * 1000.0;
     if (frame >= firstInputFrame + kSettlingFrames) {
-      waits = (waits + 1) & 0xffu;
+      waits = waits % 255 + 1;
       waitedAt = frame;
       waitedFrames = waitedMs < kTolerableWaitMs ? 0 : static_cast<std::uint32_t>(std::ceil(waitedMs / kFrameMs));
       inputsDue = true;
@@ -677,11 +679,13 @@ void Session::SendUpdates() {
   const double now = SteadySeconds();
   const double resend = kResendMs / 1000.0;
   if (!hosting) {
+    // A wait is told for a while, so that it gets through; then no more, to keep messages short.
+    const bool waited = waits != 0 && nextFrame < waitedAt + kLeadWindow;
     Inputs inputs{std::vector<std::uint32_t>(players.size()),
                   leadSaid[0] >= kNoLead ? kUnknownLead : std::min(leadSaid[0], kUnknownLead - 1),
-                  waits,
-                  waitedAt,
-                  std::min(waitedFrames, 255u),
+                  waited ? waits : 0u,
+                  waited ? waitedAt : 0u,
+                  waited ? std::min(waitedFrames, 255u) : 0u,
                   0,
                   {}};
     // A slot whose inputs ended with its player's leave lacks nothing before the frame played.
