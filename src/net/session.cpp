@@ -13,12 +13,12 @@ namespace {
 
 constexpr float kFrameMs = 1000.0f / 80.0f;
 // The input delay is judged over windows of this many frames (2 s): it shrinks after two windows
-// in a row in which every input came at least kSpareLead frames early, both ways, and play never
-// waited; it grows at once by the frames play waited. The first second of play, while
-// everyone loads the map and settles, is not judged. A frame to spare is given up too: an input
-// that then comes a little late is a wait shorter than a frame, made up at once.
+// in a row in which every input came in time, both ways, and play never waited; it grows at once
+// by the frames play waited. The first second of play, while everyone loads the map and
+// settles, is not judged. Inputs that came just in time still give up a frame: one that then
+// comes a little late is a wait shorter than a frame, made up at once, which stops the shrinking.
 constexpr int kAdaptWindow = 160;
-constexpr int kSpareLead = 1;
+constexpr int kSpareLead = 0;
 constexpr int kCalmWindowsToShrink = 2;
 constexpr int kMostGrowth = 4;
 constexpr std::uint32_t kSettlingFrames = 80;
