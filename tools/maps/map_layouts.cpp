@@ -84,6 +84,9 @@ GameMap Spire() {
 
 // Mirror image about x = 0: red holds the west fort, blue the east; a bridge level with the
 // ground spans the pit, and a staircase of blocks climbs from each fort towards the middle.
+// It climbs from the middle too: the lowest step reaches out past the middle one, and the top
+// step leaves a gap above the middle one's end. A hollow under the middle step, walled up to
+// its underside, once held team bots pushing for the enemy's fort for the rest of their lives.
 GameMap TwinForts() {
   MapBuilder b("Twin Forts");
   b.solidPair(-1600, 560, -100, 600);    // ground either side of the pit
@@ -93,9 +96,9 @@ GameMap TwinForts() {
   b.solidPair(-1500, 320, -1100, 344);
   b.solidPair(-1500, 200, -1150, 224);  // fort roof
   b.solidPair(-1124, 224, -1100, 320);  // battlement on the top floor
-  b.solidPair(-1000, 480, -700, 560);   // steps towards the middle, each on the one below
+  b.solidPair(-1000, 480, -400, 560);   // steps towards the middle, a jump apart
   b.solidPair(-760, 400, -480, 480);
-  b.solidPair(-520, 330, -190, 400);
+  b.solidPair(-420, 330, -190, 400);
   b.solidPair(-260, 488, -236, 560);  // cover on the ground
   b.solid(-100, 560, 100, 584);       // the bridge over the pit
   b.solid(-80, 270, 80, 294);         // the centre perch, a jump from the top step
