@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
@@ -25,7 +26,10 @@ constexpr const char* kPlatinumOnly =
 // A weapon of any kind that remembers the aim of every shot.
 class RecordingWeapon : public Weapon {
  public:
-  explicit RecordingWeapon(int kind) : kind(kind) { ammo = fullAmmo = 100; }
+  explicit RecordingWeapon(int kind, int rounds = 100) : kind(kind) {
+    fullAmmo = 100;
+    ammo = rounds;
+  }
   int Kind() const override { return kind; }
   void TriggerHeld(Soldier& soldier, Game&) override { shotAngles.push_back(soldier.aimAngle); }
   void TriggerPressed(Soldier&, Game&) override { ++presses; }
@@ -396,6 +400,39 @@ TEST_F(BotBrainTest, AGrenadeLauncherIsFiredOnlyOutsideTeamGames) {
     for (const auto& weapon : bot.weapons)
       if (weapon->Kind() == kGrenadeLauncher) launcherShots += static_cast<RecordingWeapon&>(*weapon).shotAngles.size();
     EXPECT_EQ(launcherShots > 0, c.fires) << c.what;
+  }
+}
+
+TEST_F(BotBrainTest, LevelsButNormalStopToFightOnlyWhereTheirShotsCanHurt) {
+  // The bot walks towards a target 100 to the right, on the floor or on a ledge above. Within
+  // 150 a bot stops to fight, except where it could never hurt the target: with an empty
+  // weapon, with the blaster, or (Hard and Insane) below a target steeper than its arm bends
+  // (60 degrees). Two bots so placed stood facing each other for good.
+  const struct {
+    BotSkill skill;
+    float height;
+    int kind;
+    int rounds;
+    bool walks;
+  } cases[] = {{BotSkill::kEasy, 300, kM4, 30, false},       {BotSkill::kHard, 300, kM4, 30, true},
+               {BotSkill::kInsane, 300, kM4, 30, true},      {BotSkill::kNormal, 300, kM4, 30, false},
+               {BotSkill::kHard, 150, kM4, 30, false},       {BotSkill::kEasy, 0, kGrenadeLauncher, 0, true},
+               {BotSkill::kEasy, 0, kBlaster, 100, true},    {BotSkill::kInsane, 0, kSapper, 0, true},
+               {BotSkill::kNormal, 0, kBlaster, 100, false}, {BotSkill::kEasy, 0, kPlatinum, 0, false},
+               {BotSkill::kEasy, 0, kM4, 30, false}};
+  for (const auto& c : cases) {
+    Start({{-300, 0, 300, 40}, {100, -c.height, 200, 20 - c.height}});
+    game->SetBotSkill(c.skill);
+    Soldier& bot = PlaceBot(1, {0, -12}, PlatformAt(0), Soldier::kRight, Soldier::kRight);
+    PlaceBot(0, {101, -12 - c.height}, PlatformAt(c.height > 0 ? 1 : 0), Soldier::kNone, Soldier::kLeft);
+    bot.weapons.clear();
+    bot.weapons.push_back(std::make_unique<RecordingWeapon>(c.kind, c.rounds));
+    bot.currentWeapon = 0;
+    for (int frame = 0; frame < 30; ++frame) BotThink(bot, *game);
+    const std::string what = std::string(BotSkillName(c.skill)) + " " + std::to_string(c.height) + " kind " +
+                             std::to_string(c.kind) + " rounds " + std::to_string(c.rounds);
+    EXPECT_EQ(bot.bot.target, 0) << what;
+    EXPECT_EQ(bot.moveDirection != Soldier::kNone, c.walks) << what;
   }
 }
 

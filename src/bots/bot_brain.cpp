@@ -87,6 +87,20 @@ void TakeAWeaponItMayFire(Soldier& bot, const Game& game) {
   for (int tries = 0; tries < count && KindOf(bot) != kPlatinum; ++tries) bot.NextWeapon();
 }
 
+// An empty weapon other than the pistol, which reloads, or the blaster, which hurts nobody.
+bool Useless(const Weapon* weapon) {
+  return !weapon || weapon->Kind() == kBlaster || (weapon->Ammo() == 0 && weapon->Kind() != kPlatinum);
+}
+
+// Whether the bot, as the level knows, could not hurt its target from here: with the weapon in
+// hand, or at all, the target lying steeper than the arm bends. Two bots that stood still
+// before each other so waited there for good.
+bool CannotHurt(const Soldier& bot, const Soldier& target, float distanceX, const BotTraits& traits) {
+  if (traits.stopsOnlyArmed && Useless(bot.CurrentWeaponObject())) return true;
+  return traits.knowsItsArm && std::fabs(target.position.y - bot.position.y) >
+                                   distanceX * std::tan(Soldier::kAimLimit * kRadiansPerDegree);
+}
+
 void LieInWait(Soldier& bot, Game& game, bool crouch, float maxTime) {
   for (const Soldier& other : game.soldiers) {
     if (&other == &bot || !other.alive || other.moveDirection != Soldier::kNone) continue;
@@ -314,7 +328,8 @@ void KeepTarget(Soldier& bot, Game& game, const BotTraits& traits) {
     TakeWeaponForRange(bot, Distance(bot.position.x, bot.position.y, target.position.x, target.position.y), game);
   const float dx = target.position.x - bot.position.x;
   const float distanceX = std::fabs(dx);
-  if (bot.standingOn && distanceX > 50.0f && distanceX < 150.0f) bot.Move(Soldier::kNone);
+  if (bot.standingOn && distanceX > 50.0f && distanceX < 150.0f && !CannotHurt(bot, target, distanceX, traits))
+    bot.Move(Soldier::kNone);
   if (distanceX < bot.campBreakDistance && state.botMode == BotState::kLyingInWait) {
     state.decisionInterval = 0.0f;
     bot.Move(RandomDirection(game));

@@ -146,6 +146,13 @@ BotTraits ScaledTraits(const BotProfile& profile, BotSkill skill, BotRules rules
   traits.knowsReach = scaling.knowsReach;
   traits.sparesItself = scaling.sparesItself;
   traits.spareCone = scaling.spareCone;
+  // Two bots that could not hurt each other, with an empty weapon or the blaster, or each too
+  // steeply above the other for its arm, stood facing each other until a third came by. Easy
+  // still stops below a target it cannot aim at: walking on, it kept out of the line of fire
+  // of the levels above and played closer to them.
+  const bool unstuck = rules >= BotRules::kUnstuck;
+  traits.stopsOnlyArmed = unstuck;
+  traits.knowsItsArm = unstuck && (skill == BotSkill::kHard || skill == BotSkill::kInsane);
   return traits;
 }
 

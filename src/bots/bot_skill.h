@@ -23,8 +23,9 @@ enum class BotRules : int {
   kLevelsApart = 1,  // the levels' own skills; team bots push towards the enemy's side
   kSharper = 2,      // the levels further apart: trigger and aiming speed, sure shots, teammates spared
   kSparing = 3,      // skilled bots fire only within a shot's reach and clear of their own bodies and teammates
+  kUnstuck = 4,      // levels but Normal stop for a fight only where their shots could hurt
 };
-inline constexpr BotRules kLatestBotRules = BotRules::kSparing;
+inline constexpr BotRules kLatestBotRules = BotRules::kUnstuck;
 // A stored number as rules this program knows; false for any other.
 bool BotRulesFromNumber(int number, BotRules& rules);
 
@@ -50,6 +51,8 @@ struct BotTraits {
   bool sparesItself = false;    // holds fire while its own body lies in the way of the shot
   float spareCone = 0.0f;       // degrees each side the line kept clear of teammates widens by, out to
                                 // the shot's reach; 0 keeps only the line to the target clear
+  bool stopsOnlyArmed = false;  // walks on from its target while holding an empty weapon or the blaster
+  bool knowsItsArm = false;     // walks on from a target steeper than its aim can bend
 };
 
 // The profile's numbers at a level. Scaled values stay within these bounds: acc 0.25 to 30
