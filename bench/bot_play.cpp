@@ -8,7 +8,8 @@
 // ".qfm", MODE "ffa" or "team". CLIENTS counts the idle player too (default 9: 8 bots). LEVEL
 // is every bot's level (easy, normal, hard, insane; default normal); RED and BLUE are the two
 // teams' levels. BOT_RULES=N in the environment plays the bots by an earlier build's rules (the
-// number replays keep: 0 the first, 1 the levels' own skills, 2 the levels further apart), to
+// number replays keep: 0 the first, 1 the levels' own skills, 2 the levels further apart, 3
+// skilled bots sparing their teammates, 4 no standing before a target they cannot hurt), to
 // measure before and after.
 #include <cstdio>
 #include <cstdlib>
