@@ -296,7 +296,9 @@ void Application::SeekReplayFrame(std::size_t frame) {
   watched.jumpTo = std::min(frame, watched.replay.frames.size());
   if (!watched.scoutTried) StartReplayScout();
   // Where the scout has not been yet, the jump waits for it with the picture held, and the
-  // keys still answer.
+  // keys still answer; a run at a fixed step waits at once, so that it plays the same every
+  // time however fast the scout goes.
+  if (watched.scout && options.fixedStep) watched.scout->WaitFor(*watched.jumpTo, ReplayScoutStepHere());
   if (!watched.scout || watched.scout->Reached() >= *watched.jumpTo) JumpNow();
 }
 

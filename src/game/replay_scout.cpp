@@ -68,6 +68,15 @@ void ReplayScout::Tend(const StepHere& stepHere) {
   Played(frame, std::move(snapshot));
 }
 
+void ReplayScout::WaitFor(std::size_t frame, const StepHere& stepHere) {
+  for (;;) {
+    Tend(stepHere);
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this, frame] { return done || next >= frame || handedOver; });
+    if (!handedOver) return;
+  }
+}
+
 ReplayScout::Mark ReplayScout::MarkAtOrBefore(std::size_t frame) const {
   std::lock_guard<std::mutex> lock(mutex);
   const auto after = std::upper_bound(marks.begin(), marks.end(), frame,

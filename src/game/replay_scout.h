@@ -39,6 +39,8 @@ class ReplayScout {
   std::size_t Reached() const;
   // Plays a frame handed over, if the scout waits on one; the owner calls it every shown frame.
   void Tend(const StepHere& stepHere);
+  // Returns once the scout has played up to `frame`, or as far as the replay goes.
+  void WaitFor(std::size_t frame, const StepHere& stepHere);
   // A copy of the last mark at or before `frame`.
   Mark MarkAtOrBefore(std::size_t frame) const;
 

@@ -270,6 +270,19 @@ TEST(WatchingAReplay, JumpsBackAndAlongTheBarComeToTheStateThePlayHadThere) {
   EXPECT_EQ(log.find("cannot seek"), std::string::npos) << log;
 }
 
+TEST(WatchingAReplay, InRealTimeAJumpBeyondTheScoutLeavesTheKeysAnswering) {
+  GameFolder folder;
+  const std::string replay = RecordGame(folder, 32, 3000, "6");
+  ASSERT_FALSE(replay.empty()) << folder.Errors();
+  // The scout needs far longer than three shown frames to play to the end; meanwhile the
+  // picture holds and Escape still leaves.
+  folder.WriteFile("watch.txt", "1 mouse 775 589\n2 button left down\n3 button left up\n4 key tap Escape\n");
+  ASSERT_EQ(folder.Run({"--replay", replay, "--script", folder.At("watch.txt"), "--frames", "200"}), 0)
+      << folder.Errors();
+  EXPECT_LT(FrameLeftAt(folder), 100);
+  EXPECT_EQ(folder.ReadFile("Log.txt").find("The replay jumped"), std::string::npos);
+}
+
 TEST(WatchingAReplay, PauseHoldsThePictureAndLeftRightFollowAnotherSoldier) {
   GameFolder folder;
   const std::string replay = RecordGame(folder, 6, 1200, "2");
